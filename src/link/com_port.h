@@ -1,0 +1,107 @@
+// The serial port the controller hangs on: 4800 8N1, raw bytes, fixed read/write limits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zt {
+
+// A port failure: one of the codes below, the operating system's error number, and the message
+// "<text> (win error code: <os error>)".
+class EComPort : public std::runtime_error {
+ public:
+  enum Code : int {
+    kOpen = 1,
+    kWrite = 2,
+    kRead = 3,
+    kPurge = 5,
+    kAsync = 6,
+    kSetState = 7,
+    kSetTimeouts = 8,
+    kSetup = 9,
+    kClearError = 10,
+    kEscape = 12,
+    kRegistry = 23,
+  };
+  EComPort(int code, int os_error);
+  int code() const { return code_; }
+  int os_error() const { return os_error_; }
+  // The fixed text of a code, without the error number.
+  static const char* CodeText(int code);
+  // EACCES/EPERM: the user may need the dialout group; EBUSY: another program holds the port.
+  bool PermissionDenied() const;
+  bool Busy() const;
+
+ private:
+  int code_;
+  int os_error_;
+};
+
+// What the port needs of the operating system; one implementation per platform.
+class PortBackend {
+ public:
+  virtual ~PortBackend() = default;
+  // Opens the device exclusively and applies 4800 8N1, raw, no flow control; throws EComPort.
+  virtual void Open(const std::string& device) = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  virtual void Purge(bool input, bool output) = 0;
+  // Returns when all were sent or the limit passed; the number sent.
+  virtual int Write(const std::uint8_t* data, int count, int total_ms) = 0;
+  // Returns when count arrived, total_ms passed, or gap_ms passed after a character.
+  virtual int Read(std::uint8_t* data, int count, int total_ms, int gap_ms) = 0;
+  virtual void SetDTR(bool on) = 0;
+  virtual void SetRTS(bool on) = 0;
+};
+
+std::unique_ptr<PortBackend> MakeSystemPortBackend();
+
+// "COM3" -> "/dev/ttyS2", "ttyUSB0" -> "/dev/ttyUSB0", "/dev/pts/5" stays as it is.
+std::string DevicePathForPort(const std::string& name);
+
+class TComPort {
+ public:
+  static constexpr int kBaudRate = 4800;
+  static constexpr int kReadInterval = 500;
+  static constexpr int kReadTotalMultiplier = 5;
+  static constexpr int kReadTotalConstant = 300;
+  static constexpr int kWriteTotalMultiplier = 15;
+  static constexpr int kWriteTotalConstant = 200;
+  static constexpr int kQueueSize = 1024;
+
+  explicit TComPort(std::string port = "COM2");
+  TComPort(std::string port, std::unique_ptr<PortBackend> backend);
+  ~TComPort();
+  TComPort(const TComPort&) = delete;
+  TComPort& operator=(const TComPort&) = delete;
+
+  const std::string& Port() const { return port_; }
+  // A different name closes an open port and opens it again under the new name.
+  void SetPort(const std::string& name);
+
+  void Open();
+  void Close();
+  bool Connected() const;
+
+  void ClearBuffer(bool input, bool output);
+  int Write(const void* data, int count);
+  int Read(void* buffer, int count);
+  void SetDTR(bool on);
+  void SetRTS(bool on);
+
+  // Raised once after every successful Open; the owner switches DTR and RTS on here.
+  std::function<void(TComPort&)> OnAfterOpen;
+
+  // Serial ports present, sorted as text.
+  static std::vector<std::string> EnumComPorts();
+
+ private:
+  std::string port_;
+  std::unique_ptr<PortBackend> backend_;
+};
+
+}  // namespace zt

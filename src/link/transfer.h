@@ -1,0 +1,93 @@
+// The transfer engine: programs, reads or compares the five blocks of the configuration image
+// over the controller line. It reports through a TransferView; the window's dialog, the command
+// line and the tests each implement one.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "link/com_port.h"
+#include "link/protocol.h"
+#include "model/blocks.h"
+
+namespace zt {
+
+enum class TransferMode : std::uint8_t { ModeRead = 0, ModeProgram = 1, ModeCompare = 2 };
+
+// What the engine shows. Texts are Windows-1251 bytes. Calls come from the engine's thread in the
+// order the engine makes them; an implementation that hands them to another thread keeps it.
+class TransferView {
+ public:
+  virtual ~TransferView() = default;
+  // A step begins; the label's colour stays as it is.
+  virtual void ShowStep(const std::string& text) = 0;
+  // The run's outcome: red for a failure, blue for success.
+  virtual void ShowOutcome(const std::string& text, bool success) = 0;
+  // The current block operation's progress; restarts from 0 with each one.
+  virtual void ShowProgress(int done, int total) = 0;
+  // The version display (status panel 2 of the window).
+  virtual void ShowVersion(const std::string& version) = 0;
+  // Synchronous: returns once "Закрыть" is enabled and focused (or the view is being torn down).
+  virtual void EnableClose() = 0;
+  // Whether the user has pressed "Закрыть"; polled while the engine drains the port.
+  virtual bool CloseRequested() = 0;
+  // The run is over: close the dialog and repaint the window.
+  virtual void Finish() = 0;
+};
+
+enum class TransferOutcome { kSuccess, kFailed, kDiffers };
+
+struct TransferResult {
+  TransferOutcome outcome = TransferOutcome::kFailed;
+  std::string text;  // the outcome text as shown (Windows-1251)
+  int blocks_done = 0;  // blocks fully transferred (and, for program and compare, checked)
+  bool finish_sent = false;
+};
+
+class TransferEngine {
+ public:
+  static constexpr int kBlocks = 5;
+
+  TransferEngine(TComPort& port, ConfigImage& image, TransferMode mode, TransferView& view);
+
+  // The mode's sequence without the end sequence; never throws (a port error ends the run
+  // like a failed step, with the error's message).
+  TransferResult Run();
+  // Enables "Закрыть", drains the port until it is pressed, then closes the dialog.
+  void EndSequence();
+  // Run() then EndSequence(): the body of the transfer worker.
+  TransferResult Execute();
+
+  // The blocks as received from the controller (the worker's receive buffers).
+  const ConfigImage& received() const { return received_; }
+
+  // The texts the engine shows, as Windows-1251 bytes.
+  static std::string WriteText(int k);
+  static std::string VerifyText(int k);
+  static std::string ReadText(int k);
+
+ private:
+  TransferResult RunProgram(ControllerProtocol& protocol);
+  TransferResult RunRead(ControllerProtocol& protocol);
+  TransferResult RunCompare(ControllerProtocol& protocol);
+  TransferResult Fail(std::string text, int blocks_done);
+  TransferResult Succeed(std::string text, TransferOutcome outcome, int blocks_done);
+  ProgressSink Progress();
+
+  TComPort& port_;
+  ConfigImage& image_;
+  TransferMode mode_;
+  TransferView& view_;
+  ConfigImage received_;
+};
+
+// Block k (1..5) of an image in transfer order: Flashsavearea, Eeprom, Exteeprom, Modemeeprom,
+// Toucheeprom, with its device address.
+struct BlockRef {
+  std::uint32_t address;
+  std::uint8_t* bytes;
+};
+BlockRef TransferBlock(ConfigImage& image, int k);
+
+}  // namespace zt

@@ -1,0 +1,41 @@
+// The transfer dialog: shows the step, the block's progress and the outcome of a transfer, and
+// lets the user close it only after the worker has enabled "Закрыть".
+#pragma once
+
+#include <QDialog>
+#include <atomic>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace zt::ui {
+
+class TFormReadWriteAtion : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormReadWriteAtion(QWidget* parent = nullptr);
+
+  QLabel* ActionName;
+  QProgressBar* ProgressBar;
+  QPushButton* Button1;
+
+  // Set by "Закрыть"; read by the worker's thread.
+  std::atomic<bool> CloseRequested{false};
+
+  // Called by the worker when the run is over; until then the dialog cannot be closed.
+  void AllowClose();
+  void Button1Click();
+  // The worker ends the modal display once "Закрыть" was pressed.
+  void CloseByWorker();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  bool closing_by_worker_ = false;
+};
+
+}  // namespace zt::ui

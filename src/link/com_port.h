@@ -1,6 +1,7 @@
 // The serial port the controller hangs on: 4800 8N1, raw bytes, fixed read/write limits.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,26 +42,34 @@ class EComPort : public std::runtime_error {
   int os_error_;
 };
 
-// What the port needs of the operating system; one implementation per platform.
+// What the port needs of the operating system; one implementation per platform (port_posix.cpp
+// today). Every operation but Open, Close and IsOpen throws EComPort on a closed port.
 class PortBackend {
  public:
   virtual ~PortBackend() = default;
-  // Opens the device exclusively and applies 4800 8N1, raw, no flow control; throws EComPort.
+  // Opens the device exclusively and applies 4800 8N1, raw, no flow control; throws EComPort and
+  // stays closed on any failure.
   virtual void Open(const std::string& device) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   virtual void Purge(bool input, bool output) = 0;
-  // Returns when all were sent or the limit passed; the number sent.
-  virtual int Write(const std::uint8_t* data, int count, int total_ms) = 0;
-  // Returns when count arrived, total_ms passed, or gap_ms passed after a character.
-  virtual int Read(std::uint8_t* data, int count, int total_ms, int gap_ms) = 0;
+  // Returns when all were sent or the limit passed; the number sent. What is still queued at the
+  // limit is dropped, so it cannot reach the line after the caller has moved on.
+  virtual int Write(const std::uint8_t* data, int count, std::chrono::milliseconds total) = 0;
+  // Returns when count arrived, the total limit passed, or gap passed after the last character.
+  // A device that has gone away throws instead of returning 0.
+  virtual int Read(std::uint8_t* data, int count, std::chrono::milliseconds total,
+                   std::chrono::milliseconds gap) = 0;
+  // A line the device does not have (a pseudo-terminal has none) is not an error.
   virtual void SetDTR(bool on) = 0;
   virtual void SetRTS(bool on) = 0;
 };
 
 std::unique_ptr<PortBackend> MakeSystemPortBackend();
 
-// "COM3" -> "/dev/ttyS2", "ttyUSB0" -> "/dev/ttyUSB0", "/dev/pts/5" stays as it is.
+// The system's device for a port name: "COM3" -> "/dev/ttyS2", "ttyUSB0" -> "/dev/ttyUSB0",
+// "/dev/pts/5" stays as it is. Lives beside the system backend, since the mapping is the
+// platform's.
 std::string DevicePathForPort(const std::string& name);
 
 class TComPort {
@@ -83,12 +92,17 @@ class TComPort {
   // A different name closes an open port and opens it again under the new name.
   void SetPort(const std::string& name);
 
+  // Nothing on an open port; otherwise opens DevicePathForPort(Port()) and raises OnAfterOpen.
+  // A failed open leaves the port closed. If OnAfterOpen throws, the port stays open.
   void Open();
   void Close();
   bool Connected() const;
 
+  // On a closed port these throw EComPort with EBADF (the code of the operation).
   void ClearBuffer(bool input, bool output);
+  // Limit 200 ms + 15 ms per character.
   int Write(const void* data, int count);
+  // Limits 300 ms + 5 ms per character in all, 500 ms after the last character; 0..count.
   int Read(void* buffer, int count);
   void SetDTR(bool on);
   void SetRTS(bool on);

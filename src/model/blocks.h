@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace zt {
 
@@ -42,6 +43,9 @@ class Flashsavearea : public Block<0x00, 0> {
   // Writes the check byte of bytes 0..8 into byte 9.
   void Seal();
 };
+
+// The SIM card PIN that factory defaults put in: two digits, the rest of the field empty.
+inline constexpr std::string_view kFactoryPin = "11";
 
 class Eeprom : public Block<0xFF, 264> {
  public:

@@ -54,6 +54,9 @@ class PosixPortBackend final : public PortBackend {
 
   void Close() override {
     if (fd_ < 0) return;
+    // The exclusive flag belongs to the terminal, not to this descriptor: while anything else
+    // still holds the terminal open it would outlive us and refuse our own next open.
+    ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);  // also drops the lock
     fd_ = -1;
   }

@@ -1,0 +1,101 @@
+// The port's texts: error messages, device paths for port names, the list of ports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "link/com_port.h"
+
+namespace zt {
+namespace {
+
+TEST(EComPortTest, MessageIsTheCodeTextAndTheSystemError) {
+  struct Case {
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {EComPort::kOpen, "Unable to open com port"},
+      {EComPort::kWrite, "WriteFile function failed"},
+      {EComPort::kRead, "ReadFile function failed"},
+      {EComPort::kPurge, "PurgeComm function failed"},
+      {EComPort::kAsync, "Unable to get async status"},
+      {EComPort::kSetState, "SetCommState function failed"},
+      {EComPort::kSetTimeouts, "SetCommTimeouts failed"},
+      {EComPort::kSetup, "SetupComm function failed"},
+      {EComPort::kClearError, "ClearCommError function failed"},
+      {EComPort::kEscape, "EscapeCommFunction function failed"},
+      {EComPort::kRegistry, "Registry error"},
+  };
+  for (const Case& c : cases) {
+    for (int os_error : {0, 2, 5, 1234}) {
+      const EComPort e(c.code, os_error);
+      EXPECT_EQ(e.code(), c.code);
+      EXPECT_EQ(e.os_error(), os_error);
+      EXPECT_STREQ(EComPort::CodeText(c.code), c.text);
+      EXPECT_EQ(std::string(e.what()),
+                std::string(c.text) + " (win error code: " + std::to_string(os_error) + ")");
+    }
+  }
+}
+
+TEST(EComPortTest, TellsPermissionAndBusyApart) {
+  struct Case {
+    int os_error;
+    bool permission, busy;
+  };
+  const Case cases[] = {{EACCES, true, false},
+                        {EPERM, true, false},
+                        {EBUSY, false, true},
+                        {ENOENT, false, false},
+                        {EIO, false, false}};
+  for (const Case& c : cases) {
+    const EComPort e(EComPort::kOpen, c.os_error);
+    EXPECT_EQ(e.PermissionDenied(), c.permission) << c.os_error;
+    EXPECT_EQ(e.Busy(), c.busy) << c.os_error;
+  }
+}
+
+TEST(DevicePathForPortTest, MapsNamesToDevices) {
+  struct Case {
+    const char* name;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"COM1", "/dev/ttyS0"},
+      {"COM2", "/dev/ttyS1"},
+      {"COM8", "/dev/ttyS7"},
+      {"COM10", "/dev/ttyS9"},
+      {"COM256", "/dev/ttyS255"},
+      {"ttyS0", "/dev/ttyS0"},
+      {"ttyUSB0", "/dev/ttyUSB0"},
+      {"ttyACM1", "/dev/ttyACM1"},
+      {"pts/3", "/dev/pts/3"},
+      {"/dev/pts/5", "/dev/pts/5"},
+      {"/tmp/controller", "/tmp/controller"},
+      // Not of the COMn form: taken as a name under /dev, which then fails to open.
+      {"COM0", "/dev/COM0"},
+      {"COM01", "/dev/COM01"},
+      {"COM", "/dev/COM"},
+      {"COMx", "/dev/COMx"},
+      {"COM1a", "/dev/COM1a"},
+      {"COM-1", "/dev/COM-1"},
+      {"COM99999999999", "/dev/COM99999999999"},
+      {"com3", "/dev/com3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DevicePathForPort(c.name), c.path) << c.name;
+}
+
+TEST(EnumComPortsTest, ListsPortsSortedAsText) {
+  const auto ports = TComPort::EnumComPorts();
+  EXPECT_TRUE(std::is_sorted(ports.begin(), ports.end()));
+  EXPECT_EQ(std::adjacent_find(ports.begin(), ports.end()), ports.end());
+  for (const std::string& name : ports) {
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(DevicePathForPort(name).rfind("/dev/", 0), 0u) << name;
+  }
+}
+
+}  // namespace
+}  // namespace zt

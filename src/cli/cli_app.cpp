@@ -1,0 +1,83 @@
+// The command table, the help and the dispatch to one command.
+#include "cli/commands.h"
+#include "cli/output.h"
+
+namespace zt::cli {
+namespace {
+
+void PrintHelp() {
+  Out(QStringLiteral("Программатор GSM контроллера ZT4410, командная строка."));
+  Out(QString());
+  Out(QStringLiteral("Команды:"));
+  for (const Command& command : Commands()) {
+    Out(QStringLiteral("  ") + UsageLine(command.spec).section(QLatin1Char(' '), 1));
+    Out(QStringLiteral("      ") + command.spec.summary);
+  }
+  Out(QString());
+  Out(QStringLiteral("ПОРТ: имя порта (ttyUSB0, COM1 = /dev/ttyS0) или путь к устройству."));
+  Out(
+      QStringLiteral("Коды завершения: 0 успешно, 1 конфигурации различаются, 2 ошибка, "
+                     "64 неверные аргументы."));
+}
+
+int UsageErrorTopLevel(const QString& why) {
+  Err(QStringLiteral("zt4410: ") + why);
+  Err(QStringLiteral("Использование: zt4410 КОМАНДА [АРГУМЕНТЫ], список команд: zt4410 --help"));
+  return kExitUsage;
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> kCommands = {
+      {{QStringLiteral("new"), QStringLiteral("ФАЙЛ"),
+        QStringLiteral("записать в ФАЙЛ стандартную конфигурацию")},
+       &RunNew},
+      {{QStringLiteral("show"), QStringLiteral("[--json] ФАЙЛ"),
+        QStringLiteral("показать все параметры конфигурации из ФАЙЛА")},
+       &RunShow},
+      {{QStringLiteral("diff"), QStringLiteral("ФАЙЛ1 ФАЙЛ2"),
+        QStringLiteral("показать параметры, которые различаются (значение в ФАЙЛЕ1 | в ФАЙЛЕ2)")},
+       &RunDiff},
+      {{QStringLiteral("program"), QStringLiteral("--port ПОРТ ФАЙЛ"),
+        QStringLiteral("запрограммировать контроллер конфигурацией из ФАЙЛА")},
+       &RunProgram},
+      {{QStringLiteral("read"), QStringLiteral("--port ПОРТ ФАЙЛ"),
+        QStringLiteral("считать конфигурацию контроллера в ФАЙЛ")},
+       &RunRead},
+      {{QStringLiteral("compare"), QStringLiteral("--port ПОРТ ФАЙЛ"),
+        QStringLiteral("сравнить конфигурацию контроллера с ФАЙЛОМ (значение в контроллере | "
+                       "в ФАЙЛЕ)")},
+       &RunCompare},
+      {{QStringLiteral("ports"), QString(), QStringLiteral("перечислить последовательные порты")},
+       &RunPorts},
+  };
+  return kCommands;
+}
+
+const Command* FindCommand(const QString& name) {
+  for (const Command& command : Commands()) {
+    if (command.spec.name == name) return &command;
+  }
+  return nullptr;
+}
+
+int RunCli(const QStringList& args) {
+  if (args.isEmpty()) return UsageErrorTopLevel(QStringLiteral("не указана команда"));
+  const QString& first = args.front();
+  if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
+      first == QLatin1String("help")) {
+    if (args.size() == 2) {
+      if (const Command* command = FindCommand(args.at(1))) return command->run({"--help"});
+    }
+    PrintHelp();
+    return kExitOk;
+  }
+  const Command* command = FindCommand(first);
+  if (command == nullptr) {
+    return UsageErrorTopLevel(QStringLiteral("неизвестная команда \"") + first + QLatin1Char('"'));
+  }
+  return command->run(args.mid(1));
+}
+
+}  // namespace zt::cli

@@ -1,0 +1,40 @@
+// The commands of zt4410. Each takes the arguments after its name and returns the exit code.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "cli/command_args.h"
+#include "model/blocks.h"
+
+namespace zt::cli {
+
+int RunNew(const QStringList& args);
+int RunShow(const QStringList& args);
+int RunDiff(const QStringList& args);
+int RunProgram(const QStringList& args);
+int RunRead(const QStringList& args);
+int RunCompare(const QStringList& args);
+int RunPorts(const QStringList& args);
+
+struct Command {
+  CommandSpec spec;
+  int (*run)(const QStringList& args);
+};
+
+// In the order the help lists them.
+const std::vector<Command>& Commands();
+// The command of that name, or nullptr.
+const Command* FindCommand(const QString& name);
+
+// Shared by the commands: a path for the file functions of the model, and loading a
+// configuration as the window's File/Open does, printing the window's message on failure.
+std::string FileName(const QString& path);
+bool LoadConfiguration(const QString& path, ConfigImage& image);
+
+// The whole program: argv without the program name.
+int RunCli(const QStringList& args);
+
+}  // namespace zt::cli

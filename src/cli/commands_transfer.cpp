@@ -1,0 +1,196 @@
+// The transfer commands: program, read, compare, and the list of ports.
+#include <QCommandLineParser>
+#include <optional>
+#include <span>
+
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "cli/setting_value.h"
+#include "cli/settings_report.h"
+#include "cli/terminal_view.h"
+#include "link/com_port.h"
+#include "link/protocol.h"
+#include "link/transfer.h"
+#include "model/config_file.h"
+
+namespace zt::cli {
+namespace {
+
+struct TransferArgs {
+  QString port;
+  QString file;
+};
+
+// "--port PORT FILE"; returns the exit code when the command is over already.
+std::optional<int> ParseTransferArgs(const QString& name, const QStringList& args,
+                                     TransferArgs& out) {
+  const CommandSpec& spec = FindCommand(name)->spec;
+  QCommandLineParser parser;
+  const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
+                                QStringLiteral("порт"), QStringLiteral("ПОРТ"));
+  parser.addOption(port);
+  int code = 0;
+  if (ParseCommandArgs(parser, spec, args, 1, code) == ParseOutcome::kDone) return code;
+  if (!parser.isSet(port) || parser.value(port).isEmpty()) {
+    return UsageError(spec, QStringLiteral("не указан порт (--port ПОРТ)"));
+  }
+  out = {parser.value(port), parser.positionalArguments().at(0)};
+  return std::nullopt;
+}
+
+// Opens the port as the window does at start-up: DTR and RTS on after the open. A port that
+// cannot be opened stays closed, and the engine then reports it in the window's words; the
+// system's error follows on the next line, with a hint for the two usual causes.
+class OpenedPort {
+ public:
+  explicit OpenedPort(const QString& name) : port_(name.toStdString()) {
+    port_.OnAfterOpen = [](TComPort& p) {
+      try {
+        p.SetDTR(true);
+        p.SetRTS(true);
+      } catch (const EComPort&) {
+        // A line the device refuses does not keep the port from working.
+      }
+    };
+    try {
+      port_.Open();
+    } catch (const EComPort& e) {
+      error_ = QString::fromLocal8Bit(e.what());
+      if (e.PermissionDenied()) {
+        hint_ =
+            QStringLiteral("Нет доступа к порту: пользователь должен входить в группу dialout.");
+      } else if (e.Busy()) {
+        hint_ = QStringLiteral("Порт занят другой программой.");
+      }
+    }
+  }
+  TComPort& port() { return port_; }
+  // After the engine's own text about the closed port.
+  void ReportOpenError() const {
+    if (error_.isEmpty()) return;
+    Err(QString::fromStdString(port_.Port()) + QStringLiteral(": ") + error_);
+    if (!hint_.isEmpty()) Err(hint_);
+  }
+
+ private:
+  TComPort port_;
+  QString error_;
+  QString hint_;
+};
+
+TransferResult RunEngine(OpenedPort& opened, ConfigImage& image, TransferMode mode,
+                         TerminalView& view) {
+  TransferEngine engine(opened.port(), image, mode, view);
+  TransferResult result = engine.Run();
+  opened.ReportOpenError();
+  return result;
+}
+
+int ExitCodeOf(const TransferResult& result) {
+  switch (result.outcome) {
+    case TransferOutcome::kSuccess:
+      return kExitOk;
+    case TransferOutcome::kDiffers:
+      return kExitDiffers;
+    default:
+      return kExitFailure;
+  }
+}
+
+// After the engine found a difference: reads the blocks the engine did not, so the whole
+// controller configuration can be set against the file. Blocks that cannot be read stay as in
+// the file, so the list shows only real differences; returns false in that case.
+bool ReadRemainingBlocks(TComPort& port, const TransferEngine& engine, int blocks_received,
+                         ConfigImage& controller, TerminalView& view) {
+  ConfigImage received = engine.received();
+  for (int k = 1; k <= blocks_received; ++k) {
+    std::copy_n(TransferBlock(received, k).bytes, kBlockSize, TransferBlock(controller, k).bytes);
+  }
+  ControllerProtocol protocol(port);
+  try {
+    for (int k = blocks_received + 1; k <= TransferEngine::kBlocks; ++k) {
+      const BlockRef block = TransferBlock(received, k);
+      view.ShowStep(TransferEngine::VerifyText(k));
+      const ProtocolResult r =
+          protocol.ReadBlock(block.address, std::span(block.bytes, kBlockSize),
+                             [&view](int done, int total) { view.ShowProgress(done, total); });
+      if (!r) {
+        view.ShowOutcome(r.failure, false);
+        return false;
+      }
+      std::copy_n(block.bytes, kBlockSize, TransferBlock(controller, k).bytes);
+    }
+  } catch (const EComPort& e) {
+    view.ShowOutcome(e.what(), false);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunProgram(const QStringList& args) {
+  TransferArgs a;
+  if (auto code = ParseTransferArgs(QStringLiteral("program"), args, a)) return *code;
+  ConfigImage image;
+  if (!LoadConfiguration(a.file, image)) return kExitFailure;
+  OpenedPort opened(a.port);
+  TerminalView view(IsTerminal(stdout));
+  return ExitCodeOf(RunEngine(opened, image, TransferMode::ModeProgram, view));
+}
+
+int RunRead(const QStringList& args) {
+  TransferArgs a;
+  if (auto code = ParseTransferArgs(QStringLiteral("read"), args, a)) return *code;
+  ConfigImage image;
+  image.SetDefaults();
+  OpenedPort opened(a.port);
+  TerminalView view(IsTerminal(stdout));
+  const TransferResult result = RunEngine(opened, image, TransferMode::ModeRead, view);
+  if (result.outcome != TransferOutcome::kSuccess) return kExitFailure;
+  // Only a whole read reaches the file, and through a temporary file, so a failed save keeps
+  // what the file held.
+  if (SaveImage(FileName(a.file), image) != 0) {
+    Err(QStringLiteral("Невозможно сохранить файл: ") + a.file);
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int RunCompare(const QStringList& args) {
+  TransferArgs a;
+  if (auto code = ParseTransferArgs(QStringLiteral("compare"), args, a)) return *code;
+  ConfigImage image;
+  if (!LoadConfiguration(a.file, image)) return kExitFailure;
+  OpenedPort opened(a.port);
+  TerminalView view(IsTerminal(stdout));
+  TransferEngine engine(opened.port(), image, TransferMode::ModeCompare, view);
+  const TransferResult result = engine.Run();
+  opened.ReportOpenError();
+  if (result.outcome != TransferOutcome::kDiffers) return ExitCodeOf(result);
+
+  // The engine stops at the first block that differs (the block after those it checked); the
+  // command line goes on and names the settings that differ.
+  ConfigImage controller = image;
+  const bool whole =
+      ReadRemainingBlocks(opened.port(), engine, result.blocks_done + 1, controller, view);
+  const std::vector<Difference> differences = Differences(controller, image);
+  for (const Difference& d : differences) Out(DifferenceLine(d));
+  if (!whole) {
+    Err(QStringLiteral("Не все блоки считаны: список различий может быть неполным."));
+  } else if (differences.empty()) {
+    Out(QStringLiteral("Различаются только байты, не относящиеся к параметрам."));
+  }
+  return kExitDiffers;
+}
+
+int RunPorts(const QStringList& args) {
+  const CommandSpec& spec = FindCommand(QStringLiteral("ports"))->spec;
+  QCommandLineParser parser;
+  int code = 0;
+  if (ParseCommandArgs(parser, spec, args, 0, code) == ParseOutcome::kDone) return code;
+  for (const std::string& name : TComPort::EnumComPorts()) Out(QString::fromStdString(name));
+  return kExitOk;
+}
+
+}  // namespace zt::cli

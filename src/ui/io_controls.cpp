@@ -1,0 +1,96 @@
+#include "ui/io_controls.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ui/page_text.h"
+
+namespace zt::ui {
+
+namespace {
+
+constexpr int kShortTextLength = 8;
+
+const std::array<const char*, kReactionRows> kOutputRowNames = {
+    "Реле 1", "Реле 2", "Выход 1", "Выход 2", "Выход 3", "Выход 4", "Выход 5"};
+
+}  // namespace
+
+QComboBox* MakeDropDown(QWidget* parent, const QString& name, const ItemList& items) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(name);
+  for (const std::string& item : items) box->addItem(QString::fromStdString(item));
+  box->setCurrentIndex(-1);
+  return box;
+}
+
+void ShowIndex(QComboBox* box, int value) {
+  box->setCurrentIndex(value >= 0 && value < box->count() ? value : -1);
+}
+
+QComboBox* MakeTextBox(QWidget* parent, const QString& name, const ItemList& suggestions,
+                       const QString& initial) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(name);
+  box->setEditable(true);
+  // What is typed is the field's text; it never becomes a suggestion of its own.
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (const std::string& item : suggestions) box->addItem(QString::fromStdString(item));
+  box->lineEdit()->setMaxLength(kShortTextLength);
+  box->setValidator(new Cp1251Validator(kShortTextLength, box));
+  box->setEditText(initial);
+  return box;
+}
+
+void ShowText(QComboBox* box, std::string_view bytes) {
+  box->setEditText(DecodeText(bytes));
+}
+
+std::string StoredText(const QComboBox* box) {
+  return EncodeText(box->currentText());
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text) {
+  return new QLabel(text, parent);
+}
+
+QLabel* MakeHeader(QWidget* parent, const QString& name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+QLayout* LabelledRow(QLabel* label, QWidget* control) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(label);
+  row->addStretch(1);
+  row->addWidget(control);
+  return row;
+}
+
+QLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* control) {
+  return LabelledRow(MakeLabel(parent, label), control);
+}
+
+ReactionGroup::ReactionGroup(const QString& name, const QString& caption, const QString& prefix,
+                             QWidget* parent)
+    : QGroupBox(caption, parent) {
+  setObjectName(name);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setVerticalSpacing(2);
+  grid->setColumnStretch(0, 1);
+  for (int row = 0; row < kReactionRows; ++row) {
+    boxes[row] = MakeDropDown(this, prefix + QString::number(row + 1), ReactionItems());
+    grid->addWidget(MakeLabel(this, QString::fromUtf8(kOutputRowNames[row])), row, 0);
+    grid->addWidget(boxes[row], row, 1);
+  }
+}
+
+}  // namespace zt::ui

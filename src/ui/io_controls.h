@@ -1,0 +1,57 @@
+// Controls shared by the arming, input and output pages: drop-down lists bound by index, the
+// editable 8-character text boxes, label rows and the blocks of seven output reactions.
+#pragma once
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QString>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/value_lists.h"
+
+class QBoxLayout;
+class QLabel;
+class QLayout;
+
+namespace zt::ui {
+
+inline constexpr int kReactionRows = 7;  // relay 1, relay 2, output 1..5
+
+// A drop-down list of fixed items; no item is selected until a page is loaded.
+QComboBox* MakeDropDown(QWidget* parent, const QString& name, const ItemList& items);
+// Selects the item of a stored value, or no item when the list has none for it.
+void ShowIndex(QComboBox* box, int value);
+// Hands the selected index to `store`. With no item selected (a stored value no item shows)
+// nothing is written, so the field keeps the value it holds.
+template <class Store>
+void StoreIndex(const QComboBox* box, Store&& store) {
+  if (box->currentIndex() >= 0) store(box->currentIndex());
+}
+
+// An editable combo box for an 8-byte short text: the suggestions are only offered, any text
+// of at most 8 characters that Windows-1251 can hold may be typed.
+QComboBox* MakeTextBox(QWidget* parent, const QString& name, const ItemList& suggestions,
+                       const QString& initial);
+void ShowText(QComboBox* box, std::string_view bytes);  // Windows-1251 bytes of the image
+std::string StoredText(const QComboBox* box);
+
+QLabel* MakeLabel(QWidget* parent, const QString& text);
+// The page's bold header line.
+QLabel* MakeHeader(QWidget* parent, const QString& name, const QString& text);
+// A label at the left and `control` at the right edge of the row.
+QLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* control);
+QLayout* LabelledRow(QLabel* label, QWidget* control);
+
+// A group of seven rows "Реле 1" .. "Выход 5", each with a Reaction list named `prefix`
+// followed by the row's number (ComboBoxArmToRele1 .. ComboBoxArmToRele7).
+class ReactionGroup : public QGroupBox {
+  Q_OBJECT
+ public:
+  ReactionGroup(const QString& name, const QString& caption, const QString& prefix,
+                QWidget* parent = nullptr);
+  std::array<QComboBox*, kReactionRows> boxes{};
+};
+
+}  // namespace zt::ui

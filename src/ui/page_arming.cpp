@@ -1,0 +1,158 @@
+#include "ui/page_arming.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "model/fields.h"
+#include "ui/page_text.h"
+
+namespace zt::ui {
+
+namespace {
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QRadioButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
+
+}  // namespace
+
+ArmingPanel::ArmingPanel(QWidget* parent) : PagePanel(parent) {
+  setObjectName(QStringLiteral("Panel4"));
+  Label21 = MakeHeader(this, QStringLiteral("Label21"), QStringLiteral("Вход [ОХРАНА]"));
+
+  GroupBox11 = new QGroupBox(QStringLiteral(" Режим входа "), this);
+  GroupBox11->setObjectName(QStringLiteral("GroupBox11"));
+  RadioButtonPulsAD = MakeRadio(GroupBox11, "RadioButtonPulsAD",
+                                QStringLiteral("Смена режима ОХРАНА/НАБЛЮДЕНИЕ импульсом"));
+  RadioButtonLevelAD =
+      MakeRadio(GroupBox11, "RadioButtonLevelAD",
+                QStringLiteral("Активный уровень - ОХРАНА, неактивный - НАБЛЮДЕНИЕ"));
+  RadioButtonPulsARM = MakeRadio(GroupBox11, "RadioButtonPulsARM",
+                                 QStringLiteral("Переход в режим ОХРАНА импульсом или TOUCH,"));
+  Label22 = new QLabel(QStringLiteral("переход в режим НАБЛЮДЕНИЕ - TOUCH"), GroupBox11);
+  Label22->setObjectName(QStringLiteral("Label22"));
+  Label22->installEventFilter(this);
+  RadioButtonTouchAD = MakeRadio(GroupBox11, "RadioButtonTouchAD",
+                                 QStringLiteral("Смена режима ОХРАНА/НАБЛЮДЕНИЕ - TOUCH"));
+  RadioButtonPulsAD->setChecked(true);
+
+  EditDelayARM = new QLineEdit(GroupBox11);
+  EditDelayARM->setObjectName(QStringLiteral("EditDelayARM"));
+  EditDelayARM->setFixedWidth(40);
+  UpDownDelayARM = new UpDown(0, 240, 2, GroupBox11);
+  UpDownDelayARM->setObjectName(QStringLiteral("UpDownDelayARM"));
+  UpDownDelayARM->Associate(EditDelayARM);
+
+  auto* mode = new QVBoxLayout(GroupBox11);
+  mode->setContentsMargins(8, 4, 8, 6);
+  mode->setSpacing(2);
+  mode->addWidget(RadioButtonPulsAD);
+  mode->addWidget(RadioButtonLevelAD);
+  mode->addWidget(RadioButtonPulsARM);
+  auto* second_line = new QHBoxLayout;
+  second_line->setContentsMargins(20, 0, 0, 0);  // indented under the button's caption
+  second_line->addWidget(Label22);
+  mode->addLayout(second_line);
+  mode->addWidget(RadioButtonTouchAD);
+  auto* delay = new QHBoxLayout;
+  delay->addWidget(MakeLabel(
+      GroupBox11, QStringLiteral("Задержка взвода после поступления\nактивного уровня, С")));
+  delay->addStretch(1);
+  delay->addWidget(EditDelayARM);
+  delay->addWidget(UpDownDelayARM);
+  delay->setSpacing(0);
+  mode->addLayout(delay);
+
+  CheckBoxDisableArmIfInsAct = new QCheckBox(
+      QStringLiteral("Не переходить в режим ОХРАНА, если активен один из входов"), this);
+  CheckBoxDisableArmIfInsAct->setObjectName(QStringLiteral("CheckBoxDisableArmIfInsAct"));
+
+  GroupBox5 =
+      new ReactionGroup(QStringLiteral("GroupBox5"), QStringLiteral("При переходе в реж. ОХРАНА "),
+                        QStringLiteral("ComboBoxArmToRele"), this);
+  GroupBox7 =
+      new ReactionGroup(QStringLiteral("GroupBox7"), QStringLiteral(" Переход в НАБЛЮДЕНИЕ "),
+                        QStringLiteral("ComboBoxDisarmToRele"), this);
+  ComboBoxArmToRele = GroupBox5->boxes;
+  ComboBoxDisarmToRele = GroupBox7->boxes;
+  auto* reactions = new QHBoxLayout;
+  reactions->setSpacing(4);
+  reactions->addWidget(GroupBox5);
+  reactions->addWidget(GroupBox7);
+
+  ComboBoxADHint = MakeDropDown(this, QStringLiteral("ComboBoxADHint"), KeyHintItems());
+  StringGrid1 = new KeyGrid(this);
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(6, 4, 6, 4);
+  page->setSpacing(4);
+  page->addWidget(Label21);
+  page->addWidget(GroupBox11);
+  page->addWidget(CheckBoxDisableArmIfInsAct);
+  page->addLayout(reactions);
+  page->addLayout(LabelledRow(this, QStringLiteral("В сообщении передавать"), ComboBoxADHint));
+  page->addWidget(StringGrid1);
+  page->addStretch(1);
+}
+
+std::array<QRadioButton*, 4> ArmingPanel::ModeButtons() const {
+  return {RadioButtonPulsAD, RadioButtonLevelAD, RadioButtonPulsARM, RadioButtonTouchAD};
+}
+
+bool ArmingPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label22 && event->type() == QEvent::MouseButtonPress) {
+    RadioButtonPulsARM->setFocus(Qt::MouseFocusReason);
+    RadioButtonPulsARM->setChecked(true);
+    return true;
+  }
+  return PagePanel::eventFilter(watched, event);
+}
+
+void ArmingPanel::StorePage(ConfigImage& image, int page) {
+  if (page != kArmingPanelPage) return;
+  ArmingFields arming = Arming(image);
+  arming.set_delay_seconds(UpDownDelayARM->Position());
+  for (int k = 1; k <= kReactionRows; ++k) {
+    StoreIndex(ComboBoxArmToRele[k - 1], [&](int v) { arming.set_arm_reaction(k, v); });
+    StoreIndex(ComboBoxDisarmToRele[k - 1], [&](int v) { arming.set_disarm_reaction(k, v); });
+  }
+  StoreIndex(ComboBoxADHint, [&](int v) { arming.set_key_hint(v); });
+  const auto modes = ModeButtons();
+  for (int mode = 0; mode < static_cast<int>(modes.size()); ++mode) {
+    if (modes[mode]->isChecked()) {
+      arming.set_mode(mode);
+      break;
+    }
+  }
+  arming.set_no_arm_if_input_active(CheckBoxDisableArmIfInsAct->isChecked());
+  // The rows in the order shown: a dragged key goes to its new place.
+  for (int j = 1; j <= KeyGrid::kKeyRows; ++j) {
+    KeyFields key = Key(image, j);
+    key.set_code(EncodeText(StringGrid1->Cells(KeyGrid::kCodeColumn, j)));
+    key.set_user_name(EncodeText(StringGrid1->Cells(KeyGrid::kNameColumn, j)));
+  }
+}
+
+void ArmingPanel::LoadPage(ConfigImage& image, int page) {
+  if (page != kArmingPanelPage) return;
+  const ConstArmingFields arming = Arming(std::as_const(image));
+  UpDownDelayARM->SetPosition(arming.delay_seconds());
+  for (int k = 1; k <= kReactionRows; ++k) {
+    ShowIndex(ComboBoxArmToRele[k - 1], arming.arm_reaction(k));
+    ShowIndex(ComboBoxDisarmToRele[k - 1], arming.disarm_reaction(k));
+  }
+  ShowIndex(ComboBoxADHint, arming.key_hint());
+  ModeButtons()[arming.mode() & 3]->setChecked(true);
+  CheckBoxDisableArmIfInsAct->setChecked(arming.no_arm_if_input_active());
+  for (int j = 1; j <= KeyGrid::kKeyRows; ++j) {
+    const ConstKeyFields key = Key(std::as_const(image), j);
+    StringGrid1->SetCells(KeyGrid::kCodeColumn, j, DecodeText(key.code()));
+    StringGrid1->SetCells(KeyGrid::kNameColumn, j, DecodeText(key.user_name()));
+  }
+}
+
+}  // namespace zt::ui

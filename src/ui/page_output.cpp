@@ -1,0 +1,133 @@
+#include "ui/page_output.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "model/fields.h"
+#include "ui/io_controls.h"
+
+namespace zt::ui {
+
+namespace {
+
+constexpr int kRelayCount = 2;
+
+bool IsOutputPage(int page) {
+  return page >= kFirstOutputPage && page <= kLastOutputPage;
+}
+int OutputOfPage(int page) {
+  return page - (kFirstOutputPage - 1);
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(QLatin1String(name));
+  return box;
+}
+
+}  // namespace
+
+OutputPanel::OutputPanel(QWidget* parent) : PagePanel(parent) {
+  setObjectName(QStringLiteral("Panel9"));
+  Label6 = MakeHeader(this, QStringLiteral("Label6"), {});
+  CheckBoxReleEn = MakeCheckBox(this, "CheckBoxReleEn", {});
+  CheckBoxReleEn->setChecked(true);
+  ComboBoxReleName = MakeTextBox(this, QStringLiteral("ComboBoxReleName"), OutputNameSuggestions(),
+                                 QStringLiteral("RELAY"));
+  ComboBoxReleName->setFixedWidth(110);
+  CheckBoxReleInversion =
+      MakeCheckBox(this, "CheckBoxReleInversion", QStringLiteral("Инверсия выхода"));
+
+  GroupBox4 = new QGroupBox(QStringLiteral(" Тип коммутации "), this);
+  GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
+  RadioButtonReleLevel = new QRadioButton(QStringLiteral("уровень"), GroupBox4);
+  RadioButtonReleLevel->setObjectName(QStringLiteral("RadioButtonReleLevel"));
+  RadioButtonRelePulse = new QRadioButton(QStringLiteral("импульс"), GroupBox4);
+  RadioButtonRelePulse->setObjectName(QStringLiteral("RadioButtonRelePulse"));
+  EditRelePulseTime = new QLineEdit(GroupBox4);
+  EditRelePulseTime->setObjectName(QStringLiteral("EditRelePulseTime"));
+  EditRelePulseTime->setFixedWidth(40);
+  UpDownRelePulseTime = new UpDown(1, 250, 1, GroupBox4);
+  UpDownRelePulseTime->setObjectName(QStringLiteral("UpDownRelePulseTime"));
+  UpDownRelePulseTime->Associate(EditRelePulseTime);
+  auto* switching = new QHBoxLayout(GroupBox4);
+  switching->setContentsMargins(8, 2, 8, 4);
+  switching->addWidget(RadioButtonReleLevel);
+  switching->addWidget(RadioButtonRelePulse);
+  switching->addStretch(1);
+  switching->addWidget(EditRelePulseTime);
+  switching->addSpacing(0);
+  switching->addWidget(UpDownRelePulseTime);
+  switching->addWidget(MakeLabel(GroupBox4, QStringLiteral("Сек.")));
+  for (QRadioButton* button : {RadioButtonReleLevel, RadioButtonRelePulse}) {
+    connect(button, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) RadioButtonReleLevelClick();
+    });
+  }
+  RadioButtonReleLevel->setChecked(true);
+
+  CheckBoxSMSControlEn = MakeCheckBox(this, "CheckBoxSMSControlEn",
+                                      QStringLiteral("Разрешено управлять командами по SMS"));
+  CheckBoxDTMFControlEn =
+      MakeCheckBox(this, "CheckBoxDTMFControlEn", QStringLiteral("Разрешено управлять по DTMF"));
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(6, 4, 6, 4);
+  page->setSpacing(4);
+  page->addWidget(Label6);
+  page->addWidget(CheckBoxReleEn);
+  page->addLayout(LabelledRow(this, QStringLiteral("Название"), ComboBoxReleName));
+  page->addWidget(CheckBoxReleInversion);
+  page->addWidget(GroupBox4);
+  page->addWidget(CheckBoxSMSControlEn);
+  page->addWidget(CheckBoxDTMFControlEn);
+  page->addStretch(1);
+  ShowCaptions(kFirstOutputPage);
+}
+
+void OutputPanel::RadioButtonReleLevelClick() {
+  const bool pulse = RadioButtonRelePulse->isChecked();
+  EditRelePulseTime->setEnabled(pulse);
+  UpDownRelePulseTime->setEnabled(pulse);
+}
+
+void OutputPanel::ShowCaptions(int page) {
+  const int k = OutputOfPage(page);
+  if (k <= kRelayCount) {
+    Label6->setText(QStringLiteral("Реле %1").arg(k));
+    CheckBoxReleEn->setText(QStringLiteral("Разрешено"));
+  } else {
+    Label6->setText(QStringLiteral("Выход %1").arg(k - kRelayCount));
+    CheckBoxReleEn->setText(QStringLiteral("Разрешен"));
+  }
+}
+
+void OutputPanel::StorePage(ConfigImage& image, int page) {
+  if (!IsOutputPage(page)) return;
+  OutputFields out = Output(image, OutputOfPage(page));
+  out.set_pulse_time(RadioButtonReleLevel->isChecked() ? 0 : UpDownRelePulseTime->Position());
+  out.set_enabled(CheckBoxReleEn->isChecked());
+  out.set_sms_control(CheckBoxSMSControlEn->isChecked());
+  out.set_dtmf_control(CheckBoxDTMFControlEn->isChecked());
+  out.set_inverted(CheckBoxReleInversion->isChecked());
+  out.set_name(StoredText(ComboBoxReleName));
+}
+
+void OutputPanel::LoadPage(ConfigImage& image, int page) {
+  if (!IsOutputPage(page)) return;
+  ShowCaptions(page);
+  const ConstOutputFields out = Output(std::as_const(image), OutputOfPage(page));
+  const int pulse = out.pulse_time();
+  // A level output keeps the spinner at its lowest; pulse lengths beyond 250 show as 250.
+  (pulse == 0 ? RadioButtonReleLevel : RadioButtonRelePulse)->setChecked(true);
+  UpDownRelePulseTime->SetPosition(pulse);
+  RadioButtonReleLevelClick();
+  CheckBoxReleEn->setChecked(out.enabled());
+  CheckBoxSMSControlEn->setChecked(out.sms_control());
+  CheckBoxDTMFControlEn->setChecked(out.dtmf_control());
+  CheckBoxReleInversion->setChecked(out.inverted());
+  ShowText(ComboBoxReleName, out.name());
+}
+
+}  // namespace zt::ui

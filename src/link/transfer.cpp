@@ -36,9 +36,15 @@ BlockRef TransferBlock(ConfigImage& image, int k) {
   }
 }
 
-std::string TransferEngine::WriteText(int k) { return BlockText("Программирование", k); }
-std::string TransferEngine::VerifyText(int k) { return BlockText("Чтение конфигурации", k); }
-std::string TransferEngine::ReadText(int k) { return BlockText("Чтение", k); }
+std::string TransferEngine::WriteText(int k) {
+  return BlockText("Программирование", k);
+}
+std::string TransferEngine::VerifyText(int k) {
+  return BlockText("Чтение конфигурации", k);
+}
+std::string TransferEngine::ReadText(int k) {
+  return BlockText("Чтение", k);
+}
 
 TransferEngine::TransferEngine(TComPort& port, ConfigImage& image, TransferMode mode,
                                TransferView& view)
@@ -53,8 +59,7 @@ TransferResult TransferEngine::Fail(std::string text, int blocks_done) {
   return {TransferOutcome::kFailed, std::move(text), blocks_done, false};
 }
 
-TransferResult TransferEngine::Succeed(std::string text, TransferOutcome outcome,
-                                       int blocks_done) {
+TransferResult TransferEngine::Succeed(std::string text, TransferOutcome outcome, int blocks_done) {
   view_.ShowOutcome(text, outcome == TransferOutcome::kSuccess);
   return {outcome, std::move(text), blocks_done, false};
 }

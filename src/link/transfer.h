@@ -40,7 +40,7 @@ enum class TransferOutcome { kSuccess, kFailed, kDiffers };
 
 struct TransferResult {
   TransferOutcome outcome = TransferOutcome::kFailed;
-  std::string text;  // the outcome text as shown (Windows-1251)
+  std::string text;     // the outcome text as shown (Windows-1251)
   int blocks_done = 0;  // blocks fully transferred (and, for program and compare, checked)
   bool finish_sent = false;
 };

@@ -102,7 +102,9 @@ TReadData::~TReadData() {
   wait();
 }
 
-void TReadData::SetDialog(TFormReadWriteAtion* dialog) { dialog_ = dialog; }
+void TReadData::SetDialog(TFormReadWriteAtion* dialog) {
+  dialog_ = dialog;
+}
 
 void TReadData::run() {
   TFormReadWriteAtion* dialog = nullptr;

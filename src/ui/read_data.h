@@ -20,8 +20,7 @@ class DialogTransferView : public TransferView {
  public:
   // `stop`, when given, makes the view give way as Abandon() does.
   DialogTransferView(TFormReadWriteAtion* dialog, std::function<void(const QString&)> version,
-                     std::function<void()> repaint_window,
-                     const std::atomic<bool>* stop = nullptr);
+                     std::function<void()> repaint_window, const std::atomic<bool>* stop = nullptr);
   void ShowStep(const std::string& text) override;
   void ShowOutcome(const std::string& text, bool success) override;
   void ShowProgress(int done, int total) override;

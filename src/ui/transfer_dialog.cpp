@@ -46,7 +46,9 @@ void TFormReadWriteAtion::AllowClose() {
   Button1->setFocus();
 }
 
-void TFormReadWriteAtion::Button1Click() { CloseRequested = true; }
+void TFormReadWriteAtion::Button1Click() {
+  CloseRequested = true;
+}
 
 void TFormReadWriteAtion::keyPressEvent(QKeyEvent* event) {
   // Esc would reject the dialog behind the worker's back; only "Закрыть" ends a transfer.

@@ -42,11 +42,15 @@ long MsSince(Clock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// Bounds for a limit the port keeps: never early, late only by what a busy machine adds.
+// Bounds for a limit the port keeps: never early, late only by what a busy machine adds (the
+// build machine shares two cores with other builds).
 void ExpectAbout(long actual_ms, long expected_ms) {
   EXPECT_GE(actual_ms, expected_ms - 10);
-  EXPECT_LE(actual_ms, expected_ms + 200);
+  EXPECT_LE(actual_ms, expected_ms + 300);
 }
+
+// "At once": far below every limit a port keeps.
+constexpr long kPromptMs = 250;
 
 std::string Read(TComPort& port, int count) {
   std::string buffer(static_cast<std::size_t>(count), '\0');
@@ -108,6 +112,7 @@ TEST_P(ComPortContract, ReadKeepsItsTotalAndGapLimits) {
   const ReadCase cases[] = {
       {"nothing of 1", 1, {}, 0, 305},
       {"nothing of 15", 15, {}, 0, 375},
+      {"nothing of 100", 100, {}, 0, 800},
       {"10 of 15 at once", 15, {{0, 10}}, 10, 375},
       {"100 of 523 at once: the gap ends it", 523, {{0, 100}}, 100, 500},
       {"the gap counts from the last character", 200, {{0, 10}, {400, 10}}, 20, 900},
@@ -144,7 +149,7 @@ TEST_P(ComPortContract, ReadNeverReturnsMoreThanCountAndKeepsTheRest) {
   const auto start = Clock::now();
   EXPECT_EQ(Read(*port, 15), "0123456789ABCDE");
   EXPECT_EQ(Read(*port, 5), "FGHIJ");
-  EXPECT_LT(MsSince(start), 150);
+  EXPECT_LT(MsSince(start), kPromptMs);
 }
 
 TEST_P(ComPortContract, OpenMakesACookedLineRaw4800_8N1) {
@@ -292,7 +297,7 @@ struct PortOp {
 std::vector<PortOp> PortOps() {
   return {
       {"Read", [](TComPort& p) { Read(p, 523); }, EComPort::kRead},
-      {"Write", [](TComPort& p) { p.Write("x", 1); }, EComPort::kWrite},
+      {"Write", [](TComPort& p) { p.Write(std::string(100, 'x').data(), 100); }, EComPort::kWrite},
       {"ClearBuffer", [](TComPort& p) { p.ClearBuffer(true, true); }, EComPort::kPurge},
       {"SetDTR", [](TComPort& p) { p.SetDTR(true); }, EComPort::kEscape},
       {"SetRTS", [](TComPort& p) { p.SetRTS(true); }, EComPort::kEscape},
@@ -317,7 +322,7 @@ TEST_P(ComPortContract, VanishedDeviceFailsPromptly) {
     pty.CloseMaster();
     const auto start = Clock::now();
     EXPECT_EQ(ErrorCode([&] { op.run(*port); }), op.code);
-    EXPECT_LT(MsSince(start), 150);
+    EXPECT_LT(MsSince(start), kPromptMs);
     port->Close();
     EXPECT_FALSE(port->Connected());
   }

@@ -95,7 +95,9 @@ Page ConnectionPage(int n) {
            });
   page.Add(dial + QStringLiteral(" / Продолжительность соединения"),
            QStringLiteral("call.connection_time"), [n](const ConfigImage& im) {
-             return ItemValue(ConnectionTimeItems(), Connection(im, n).connection_time_index());
+             const ConstConnectionFields c = Connection(im, n);
+             return ItemValue(ConnectionTimeItems(), c.connection_time_index(),
+                              c.connection_time());
            });
   page.Add(dial + QStringLiteral(" / Для принятия данных достаточно отбить вызов"),
            QStringLiteral("call.not_ack"),

@@ -14,9 +14,10 @@ SettingValue SwitchingValue(int pulse_time) {
   if (pulse_time == 0) {
     return {QStringLiteral("уровень"), QJsonObject{{"type", "уровень"}, {"seconds", 0}}};
   }
-  return {
-      QStringLiteral("импульс, ") + NumberValue(pulse_time, 1, 250).text + QStringLiteral(" Сек."),
-      QJsonObject{{"type", "импульс"}, {"seconds", pulse_time}}};
+  QString text = QStringLiteral("импульс, %1 Сек.").arg(pulse_time);
+  // Pulse lengths run 1..250; the byte can hold up to 255.
+  if (pulse_time > 250) text += QStringLiteral(" (вне диапазона 1..250)");
+  return {text, QJsonObject{{"type", "импульс"}, {"seconds", pulse_time}}};
 }
 
 }  // namespace

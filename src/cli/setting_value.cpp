@@ -5,11 +5,15 @@
 namespace zt::cli {
 
 SettingValue ItemValue(const ItemList& list, int index) {
+  return ItemValue(list, index, index);
+}
+
+SettingValue ItemValue(const ItemList& list, int index, int stored) {
   if (const std::string* item = ItemText(list, index)) {
     const QString text = QString::fromStdString(*item);
     return {text, text};
   }
-  const QString text = QStringLiteral("%1 (нет в списке)").arg(index);
+  const QString text = QStringLiteral("%1 (нет в списке)").arg(stored);
   return {text, text};
 }
 

@@ -21,6 +21,9 @@ struct SettingValue {
 // A list field: the item's text, or for a stored value no item shows (a reaction of 3) the
 // number followed by " (нет в списке)".
 SettingValue ItemValue(const ItemList& list, int index);
+// The same for a field whose stored value maps to a list index (the connection time): an
+// uncovered value is shown as stored.
+SettingValue ItemValue(const ItemList& list, int index, int stored);
 // A check box: "да" / "нет", JSON true / false.
 SettingValue FlagValue(bool on);
 // A number of a spinner or track bar; a value beyond what the control can take is shown with

@@ -1,0 +1,242 @@
+// The settings catalogue: its pages and keys, how each kind of value is shown, and that every
+// setting reads a field of its own.
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QStringEncoder>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "cli/settings_catalogue.h"
+#include "cli/settings_report.h"
+#include "cli_runner.h"
+#include "model/cp1251.h"
+#include "model/fields.h"
+
+namespace zt::cli {
+namespace {
+
+using test::DefaultImage;
+
+TEST(Catalogue, PagesAreTheTreeNodesThatCarrySettingsInTreeOrder) {
+  const std::vector<std::pair<int, QString>> expected = {
+      {1, "Общие параметры соединений"},
+      {2, "Соединение 1 [ARM]"},
+      {3, "Соединение 2 [DISARM]"},
+      {4, "Соединение 3 [ALARM]"},
+      {5, "Соединение 4"},
+      {6, "Соединение 5"},
+      {7, "Соединение 6"},
+      {8, "Соединение 7"},
+      {9, "Соединение 8"},
+      {10, "Часы и тестовые сообщения"},
+      {11, "Питание, индикация"},
+      {12, "Вход [ОХРАНА]"},
+      {14, "Вход 1"},
+      {15, "Вход 2"},
+      {16, "Вход 3"},
+      {17, "Вход 4"},
+      {18, "Вход 5"},
+      {19, "Вход 6"},
+      {20, "Вход 7"},
+      {21, "Вход 8"},
+      {23, "Реле 1"},
+      {24, "Реле 2"},
+      {25, "Выход 1"},
+      {26, "Выход 2"},
+      {27, "Выход 3"},
+      {28, "Выход 4"},
+      {29, "Выход 5"},
+  };
+  std::vector<std::pair<int, QString>> actual;
+  for (const Page& page : SettingsCatalogue()) actual.emplace_back(page.index, page.caption);
+  EXPECT_EQ(actual, expected);
+}
+
+TEST(Catalogue, KeysAreUniqueAndLabelsUniqueWithinTheirPage) {
+  QSet<QString> keys;
+  for (const Page& page : SettingsCatalogue()) {
+    QSet<QString> labels;
+    EXPECT_FALSE(page.settings.empty()) << page.caption.toStdString();
+    for (const Setting& setting : page.settings) {
+      EXPECT_FALSE(keys.contains(setting.key)) << setting.key.toStdString();
+      EXPECT_FALSE(labels.contains(setting.label))
+          << page.caption.toStdString() << ": " << setting.label.toStdString();
+      keys.insert(setting.key);
+      labels.insert(setting.label);
+    }
+  }
+}
+
+// Flips every bit of the image, one at a time, and records which settings change. A setting
+// that never changes reads nothing; two settings that change on exactly the same bits read the
+// same field (a copy-and-paste slip in the table).
+TEST(Catalogue, EverySettingReadsBitsOfItsOwn) {
+  const ConfigImage base = DefaultImage();
+  std::vector<const Setting*> settings;
+  std::vector<SettingValue> before;
+  for (const Page& page : SettingsCatalogue()) {
+    for (const Setting& setting : page.settings) {
+      settings.push_back(&setting);
+      before.push_back(setting.read(base));
+    }
+  }
+  std::vector<std::set<int>> flips(settings.size());
+  for (int k = 1; k <= 5; ++k) {
+    for (int byte = 0; byte < static_cast<int>(kBlockSize); ++byte) {
+      for (int bit = 0; bit < 8; ++bit) {
+        ConfigImage image = base;
+        Byte* block = k == 1   ? image.flash.data()
+                      : k == 2 ? image.eeprom.data()
+                      : k == 3 ? image.ext.data()
+                      : k == 4 ? image.modem.data()
+                               : image.touch.data();
+        block[byte] ^= static_cast<Byte>(1 << bit);
+        for (std::size_t s = 0; s < settings.size(); ++s) {
+          if (!(settings[s]->read(image) == before[s]))
+            flips[s].insert((k << 16) | (byte << 3) | bit);
+        }
+      }
+    }
+  }
+  std::map<std::set<int>, QString> owner;
+  for (std::size_t s = 0; s < settings.size(); ++s) {
+    const std::string key = settings[s]->key.toStdString();
+    EXPECT_FALSE(flips[s].empty()) << key << " reads no bit of the image";
+    const auto [it, fresh] = owner.emplace(flips[s], settings[s]->key);
+    EXPECT_TRUE(fresh) << key << " reads the same bits as " << it->second.toStdString();
+  }
+}
+
+struct RenderCase {
+  const char* page;
+  const char* label;
+  void (*change)(ConfigImage&);
+  const char* text;  // the changed setting as `show` prints it
+};
+
+const RenderCase kRenderCases[] = {
+    {"Общие параметры соединений", "Пароль доступа для SMS управления",
+     [](ConfigImage& im) { General(im).set_sms_password(ToCp1251("ЗИМА")); }, "ЗИМА"},
+    {"Общие параметры соединений", "Номер телефона SMS центра",
+     [](ConfigImage& im) { General(im).set_sms_centre("+79161234567"); }, "+79161234567"},
+    {"Общие параметры соединений", "Принцип чередования соединений при дозвоне",
+     [](ConfigImage& im) { General(im).set_dial_priority(2); },
+     "Приоритет у текущего соединения, до полной передачи."},
+    {"Общие параметры соединений", "Принцип чередования соединений при дозвоне",
+     [](ConfigImage& im) { General(im).set_dial_priority(3); }, "3 (нет в списке)"},
+    {"Соединение 1 [ARM]", "Дозвон / ОХРАНА",
+     [](ConfigImage& im) { Connection(im, 1).set_call_arm(true); }, "да"},
+    {"Соединение 2 [DISARM]", "Приоритет транспорта",
+     [](ConfigImage& im) { Connection(im, 2).set_transport_priority(3); }, "3 (нет в списке)"},
+    {"Соединение 3 [ALARM]", "Дозвон / Снять данные с передачи, если не переданны за",
+     [](ConfigImage& im) { Connection(im, 3).set_call_give_up(0); }, "1 Мин."},
+    {"Соединение 5", "Дозвон / Продолжительность соединения",
+     [](ConfigImage& im) { Connection(im, 5).set_connection_time(61); }, "Задается DTMF упр."},
+    {"Соединение 5", "Дозвон / Продолжительность соединения",
+     [](ConfigImage& im) { Connection(im, 5).set_connection_time(60); }, "60 Сек."},
+    {"Соединение 5", "Дозвон / Продолжительность соединения",
+     [](ConfigImage& im) { Connection(im, 5).set_connection_time(62); }, "62 (нет в списке)"},
+    {"Соединение 6", "Дозвон / Тип соединения",
+     [](ConfigImage& im) { Connection(im, 6).set_call_type(1); }, "Модемное"},
+    {"Соединение 8", "SMS / Вх.8",
+     [](ConfigImage& im) { Connection(im, 8).set_sms_input(8, true); }, "да"},
+    {"Соединение 8", "SMS / Количество",
+     [](ConfigImage& im) { Connection(im, 8).set_sms_count(3); }, "3"},
+    {"Часы и тестовые сообщения", "Точка 2",
+     [](ConfigImage& im) {
+       TestPoint(im, 2).set_hour(7);
+       TestPoint(im, 2).set_minute(5);
+       TestPoint(im, 2).set_period(1);
+     },
+     "07:05 - Каждый день."},
+    {"Часы и тестовые сообщения", "Точка 4", [](ConfigImage& im) { TestPoint(im, 4).set_hour(24); },
+     "--:-- - Нет оповещения."},
+    {"Питание, индикация", "Считать разрядом значение меньше или равное, %",
+     [](ConfigImage& im) { Power(im).set_battery_threshold(127); }, "127 (вне диапазона 1..80)"},
+    {"Питание, индикация", "Считать разрядом значение меньше или равное, %",
+     [](ConfigImage& im) { Power(im).set_battery_threshold(80); }, "80"},
+    {"Питание, индикация", "Дублировать индикатор ARM на",
+     [](ConfigImage& im) { Indication(im).set_arm_led_copy(7); }, "Выход 5"},
+    {"Вход [ОХРАНА]", "Режим входа", [](ConfigImage& im) { Arming(im).set_mode(2); },
+     "Переход в режим ОХРАНА импульсом или TOUCH, переход в режим НАБЛЮДЕНИЕ - TOUCH"},
+    {"Вход [ОХРАНА]", "Задержка взвода после поступления активного уровня, С",
+     [](ConfigImage& im) { Arming(im).set_delay(127); }, "254 (вне диапазона 0..240)"},
+    {"Вход [ОХРАНА]", "При переходе в реж. ОХРАНА / Выход 1",
+     [](ConfigImage& im) { Arming(im).set_arm_reaction(3, 3); }, "3 (нет в списке)"},
+    {"Вход [ОХРАНА]", "Переход в НАБЛЮДЕНИЕ / Выход 5",
+     [](ConfigImage& im) { Arming(im).set_disarm_reaction(7, 1); }, "включить"},
+    {"Вход [ОХРАНА]", "№2 / Код ключа TOUCH",
+     [](ConfigImage& im) { Key(im, 2).set_code("0123456789ABCDEF"); }, "0123456789ABCDEF"},
+    {"Вход [ОХРАНА]", "№8 / Имя пользователя",
+     [](ConfigImage& im) { Key(im, 8).set_user_name(ToCp1251("Иванов")); }, "Иванов"},
+    {"Вход 1", "Название входа", [](ConfigImage& im) { Input(im, 1).set_name("\x1b[2J"); },
+     "\\x1B[2J"},
+    {"Вход 2", "Активный входной уровень",
+     [](ConfigImage& im) { Input(im, 2).set_active_level(7); }, "7 (нет в списке)"},
+    {"Вход 3", "Время усреднения входного сгнала",
+     [](ConfigImage& im) { Input(im, 3).set_averaging_time(7); }, "1Сек."},
+    {"Вход 5",
+     "Задержка выдачи сигнального сообщения и управления выходами при активизации входа, С",
+     [](ConfigImage& im) { Input(im, 5).set_alarm_delay(63); }, "126"},
+    {"Вход 7", "При переходе в акт. сост. / Выход 5",
+     [](ConfigImage& im) { Input(im, 7).set_active_reaction(7, 2); }, "выключить"},
+    {"Вход 8", "Устанавливать соединение по номеру 8 из списка",
+     [](ConfigImage& im) { Input(im, 8).set_connect_on_alarm(true); }, "да"},
+    {"Реле 1", "Разрешено", [](ConfigImage& im) { Output(im, 1).set_enabled(true); }, "да"},
+    {"Реле 2", "Тип коммутации", [](ConfigImage& im) { Output(im, 2).set_pulse_time(5); },
+     "импульс, 5 Сек."},
+    {"Выход 1", "Название", [](ConfigImage& im) { Output(im, 3).set_name(ToCp1251("Насос")); },
+     "Насос"},
+    {"Выход 3", "Разрешен", [](ConfigImage& im) { Output(im, 5).set_enabled(true); }, "да"},
+    {"Выход 5", "Тип коммутации", [](ConfigImage& im) { Output(im, 7).set_pulse_time(255); },
+     "импульс, 255 Сек. (вне диапазона 1..250)"},
+};
+
+// Changing one field changes exactly its setting, which shows the expected text.
+TEST(Catalogue, OneChangedFieldIsOneSettingShownAsTheWindowWould) {
+  const ConfigImage base = DefaultImage();
+  for (const RenderCase& c : kRenderCases) {
+    SCOPED_TRACE(std::string(c.page) + " / " + c.label);
+    ConfigImage changed = base;
+    c.change(changed);
+    const std::vector<Difference> differences = Differences(base, changed);
+    ASSERT_EQ(differences.size(), 1u);
+    EXPECT_EQ(differences[0].page->caption, QString::fromUtf8(c.page));
+    EXPECT_EQ(differences[0].setting->label, QString::fromUtf8(c.label));
+    EXPECT_EQ(differences[0].second.text, QString::fromUtf8(c.text));
+    EXPECT_EQ(DifferenceLine(differences[0]),
+              QString::fromUtf8(c.page) + " / " + QString::fromUtf8(c.label) + ": " +
+                  differences[0].first.text + " | " + QString::fromUtf8(c.text));
+  }
+}
+
+// Every byte value as a one-character name: the terminal text carries no control character,
+// and the JSON text is the character itself, so encoding it again gives the byte back.
+TEST(Catalogue, EveryByteOfATextIsShownSafelyAndKeptExactlyInJson) {
+  const Setting* name = nullptr;
+  for (const Page& page : SettingsCatalogue()) {
+    for (const Setting& s : page.settings) {
+      if (s.key == "inputs[0].name") name = &s;
+    }
+  }
+  ASSERT_NE(name, nullptr);
+  for (int b = 1; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    ConfigImage image = DefaultImage();
+    Input(image, 1).set_name(std::string(1, static_cast<char>(b)));
+    const SettingValue value = name->read(image);
+    for (QChar c : value.text) {
+      EXPECT_FALSE(c.unicode() < 0x20 || c.unicode() == 0x7F ||
+                   (c.unicode() >= 0x80 && c.unicode() < 0xA0));
+    }
+    if (b == 0x98) continue;  // the one byte Windows-1251 leaves unassigned
+    QStringEncoder encoder("windows-1251");
+    const QByteArray back = encoder.encode(value.json.toString());
+    EXPECT_EQ(back, QByteArray(1, static_cast<char>(b)));
+  }
+}
+
+}  // namespace
+}  // namespace zt::cli

@@ -23,7 +23,7 @@ const Fault* Find(const std::vector<Fault>& faults, FaultKind kind) {
 
 // A read request for count bytes from address, if that is what the frame is.
 bool ReadCovers(const std::vector<std::uint8_t>& request, std::uint32_t address) {
-  if (request.size() != 6 || request[0] != kCmdRead) return false;
+  if (request.size() != 5 || request[0] != kCmdRead) return false;
   const std::uint32_t from = AddressAt(request, 1);
   return address >= from && address < from + request[4];
 }
@@ -78,6 +78,7 @@ std::optional<Reply> Controller::HandleLine(std::string_view line) {
   const std::vector<std::uint8_t> request = DecodeLine(line);
   if (request.empty()) return std::nullopt;
   ++requests_[request[0]];
+  seen_.notify_all();
   if (log_.size() == kLogLimit) log_.erase(log_.begin());
   log_.push_back(request);
   // A line the controller cannot take apart goes unanswered.
@@ -248,6 +249,12 @@ std::vector<std::uint8_t> Controller::Memory(std::uint32_t address, std::size_t 
 int Controller::Requests(std::uint8_t command) const {
   std::lock_guard lock(mutex_);
   return requests_[command];
+}
+
+bool Controller::WaitRequests(std::uint8_t command, int count,
+                              std::chrono::milliseconds limit) const {
+  std::unique_lock lock(mutex_);
+  return seen_.wait_for(lock, limit, [&] { return requests_[command] >= count; });
 }
 
 std::vector<std::vector<std::uint8_t>> Controller::RequestLog() const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -66,6 +67,10 @@ class Controller {
   // Requests seen by command byte (every attempt counts, malformed ones too).
   int Requests(std::uint8_t command) const;
   int FinishCount() const { return Requests(kCmdFinish); }
+  // Waits until at least count requests with this command byte were seen; false on timeout.
+  // On a pseudo-terminal a purge right after a write can still take back characters the
+  // simulator has not read yet, which a real line cannot; tests wait here before purging.
+  bool WaitRequests(std::uint8_t command, int count, std::chrono::milliseconds limit) const;
   // The decoded request frames seen, oldest first (the most recent kLogLimit).
   std::vector<std::vector<std::uint8_t>> RequestLog() const;
   void ResetCounters();
@@ -78,6 +83,7 @@ class Controller {
 
   Now now_;
   mutable std::mutex mutex_;
+  mutable std::condition_variable seen_;
   std::vector<std::uint8_t> memory_;
   std::string version_;
   std::uint8_t modem_state_ = kDefaultModemState;

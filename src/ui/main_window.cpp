@@ -1,0 +1,196 @@
+#include "ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "model/config_file.h"
+#include "model/settings_file.h"
+#include "ui/main_window_dialogs.h"
+
+// The glyphs live in this static library: referencing them keeps them in the program.
+static void InitResources() {
+  Q_INIT_RESOURCE(resources);
+}
+
+namespace zt::ui {
+
+namespace {
+
+// The client area below the menu bar.
+constexpr int kClientWidth = 572;
+constexpr int kClientHeight = 636;
+
+struct StatusPanelLayout {
+  int width;
+  Qt::Alignment alignment;
+};
+constexpr std::array<StatusPanelLayout, 4> kStatusPanels{{
+    {220, Qt::AlignLeft | Qt::AlignVCenter},
+    {60, Qt::AlignCenter},
+    {70, Qt::AlignCenter},
+    {250, Qt::AlignLeft | Qt::AlignVCenter},
+}};
+
+std::unique_ptr<TComPort> MakePort(std::unique_ptr<PortBackend> backend) {
+  const std::string name(kDefaultPortName);
+  if (backend) return std::make_unique<TComPort>(name, std::move(backend));
+  return std::make_unique<TComPort>(name);
+}
+
+}  // namespace
+
+TForm1::TForm1(std::unique_ptr<PortBackend> backend, QWidget* parent)
+    : QMainWindow(parent), port_(MakePort(std::move(backend))) {
+  InitResources();
+  setWindowTitle(QStringLiteral("Программатор GSM контроллера ZT4410-S"));
+  setWindowIcon(QIcon(QStringLiteral(":/zt/resources/app.svg")));
+  // Single border: minimise and close, no maximise.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  // No context menu for hiding the tool bar.
+  setContextMenuPolicy(Qt::PreventContextMenu);
+
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  CreateTree();
+  CreateStatusBar();
+  CreatePagePanels();
+
+  setFixedSize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+  if (const QScreen* screen = this->screen()) {
+    const QRect desktop = screen->availableGeometry();
+    move(desktop.center() - QPoint(width() / 2, height() / 2));
+  }
+
+  Timer2 = new QTimer(this);
+  Timer2->setObjectName(QStringLiteral("Timer2"));
+  Timer2->setInterval(100);
+  connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+
+  FormCreate();
+  Timer2->start();
+}
+
+TForm1::~TForm1() {
+  StopLiveWorker();
+}
+
+void TForm1::FormCreate() {
+  port_->OnAfterOpen = [this](TComPort& port) { ComPort1AfterOpen(port); };
+  port_->SetPort(PortFromSettings(kSettingsName));
+
+  // Read into a scratch image so that a damaged file leaves nothing of itself behind.
+  ConfigImage loaded = image_;
+  if (LoadImage(std::string(kDefaultConfigName), loaded) == kLoadOk) {
+    image_ = loaded;
+  } else {
+    image_.SetDefaults();
+  }
+  SetStatusText(0, QString::fromLatin1(kDefaultConfigName));
+
+  try {
+    port_->Open();
+  } catch (const EComPort&) {
+    // No port at start is not worth a message: panel 1 says "NC".
+  }
+  ShowPortState();
+}
+
+void TForm1::ComPort1AfterOpen(TComPort& port) {
+  // A pseudo-terminal or an adapter without modem lines refuses these; the port is still good.
+  try {
+    port.SetDTR(true);
+  } catch (const EComPort&) {
+  }
+  try {
+    port.SetRTS(true);
+  } catch (const EComPort&) {
+  }
+}
+
+void TForm1::ShowPortState() {
+  SetStatusText(1,
+                port_->Connected() ? QString::fromStdString(port_->Port()) : QStringLiteral("NC"));
+}
+
+void TForm1::FormClose() {
+  // Nothing here may keep the window open: failures are ignored.
+  SaveSettings(kSettingsName, port_->Port());
+  StorePage(last_page_);
+  SaveImage(kDefaultConfigName, image_);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  Timer2->stop();
+  FormClose();
+  StopLiveWorker();
+  event->accept();
+}
+
+void TForm1::N7Click() {
+  close();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  // The first showing selects the root, which shows the title page.
+  TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+  TreeView1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::Timer2Timer() {
+  Timer2->stop();
+  StartLiveWorker();
+}
+
+void TForm1::CreateStatusBar() {
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(false);
+  StatusBar1->setFixedHeight(19);
+  for (std::size_t i = 0; i < kStatusPanels.size(); ++i) {
+    auto* label = new QLabel(StatusBar1);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(kStatusPanels[i].alignment);
+    label->setContentsMargins(2, 0, 2, 0);
+    const bool last = i + 1 == kStatusPanels.size();
+    if (last) {
+      // The panels together are wider than the window: the last one takes what is left.
+      label->setMinimumWidth(0);
+      label->setMaximumWidth(kStatusPanels[i].width);
+    } else {
+      label->setFixedWidth(kStatusPanels[i].width);
+    }
+    StatusBar1->addWidget(label, last ? 1 : 0);
+    status_panels_[i] = label;
+  }
+  status_panels_[1]->setText(QStringLiteral("NC"));
+  setStatusBar(StatusBar1);
+}
+
+void TForm1::SetStatusText(int panel, const QString& text) {
+  if (panel < 0 || panel >= static_cast<int>(status_panels_.size())) return;
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(
+        this, [this, panel, text] { SetStatusText(panel, text); }, Qt::QueuedConnection);
+    return;
+  }
+  status_panels_[panel]->setText(text);
+}
+
+QString TForm1::StatusText(int panel) const {
+  if (panel < 0 || panel >= static_cast<int>(status_panels_.size())) return {};
+  return status_panels_[panel]->text();
+}
+
+}  // namespace zt::ui

@@ -1,0 +1,181 @@
+// The main window: the page tree, one page of controls at a time, the menus, the tool bar and the
+// status bar. It owns the configuration image and the serial port for the whole run.
+#pragma once
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+#include "link/com_port.h"
+#include "link/transfer.h"
+#include "model/blocks.h"
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zt::ui {
+
+class PagePanel;
+
+inline constexpr int kPageCount = 30;
+inline constexpr int kNoPage = -1;
+// The pages without settings: the title picture and the two terminal pictures.
+inline constexpr int kTitlePage = 0;
+inline constexpr int kInputsPicturePage = 13;
+inline constexpr int kOutputsPicturePage = 22;
+inline constexpr int kArmingPage = 12;
+
+// Files kept in the current directory between runs.
+inline constexpr const char* kDefaultConfigName = "default.cnt";
+inline constexpr const char* kSettingsName = "GSMProg.cfg";
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Runs the window's start-up: reads the settings file for the port, loads "default.cnt" or
+  // the defaults, opens the port. `backend` stands in for the system's serial port (tests);
+  // null means the real one.
+  explicit TForm1(std::unique_ptr<PortBackend> backend = nullptr, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Page panels. The window takes `panel` over and shows it for each of `pages`; a panel no
+  // page refers to any more is deleted. Until a page's panel is registered, an empty picture
+  // panel stands in.
+  void SetPanel(std::initializer_list<int> pages, PagePanel* panel);
+  PagePanel* Panel(int page) const;
+
+  // The absolute index (0..29) of the selected tree node, kNoPage before the first selection.
+  // Safe to read from any thread.
+  int PageIndex() const { return page_index_.load(); }
+  // The page whose controls are on show (set once a switch has loaded it).
+  int LastPage() const { return last_page_; }
+  // The absolute index of a node of TreeView1.
+  static int NodeIndex(const QTreeWidgetItem* node);
+
+  // Status bar panels 0..3. SetStatusText may be called from any thread; the text is handed to
+  // the window's thread in call order.
+  void SetStatusText(int panel, const QString& text);
+  QString StatusText(int panel) const;
+  // Status panel 1: the port's name while it is open, else "NC".
+  void ShowPortState();
+
+  ConfigImage& Image() { return image_; }
+  TComPort& ComPort1() { return *port_; }
+
+  // Store page / load page for page k, through the page's panel; nothing for kNoPage and the
+  // two terminal pictures.
+  void StorePage(int page);
+  void LoadPage(int page);
+
+  // Filled by the arming page: rewrites StringGrid1's headers, numbers and column widths.
+  std::function<void()> PrepareStringGrid1;
+  // Filled by the input pages: the measurement labels, run at the end of every page switch.
+  std::function<void()> RefreshMeasurementLabels;
+
+  // Requests to the live worker; set here, read (and partly cleared) on its thread.
+  std::atomic<bool> PortDialogOpen{false};
+  std::atomic<bool> ClockEditing{false};
+  std::atomic<bool> ClockSetRequest{false};
+
+  // The window's parts, owned by the window.
+  QMenuBar* MainMenu1 = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QStackedWidget* PageArea = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QTimer* Timer2 = nullptr;
+
+  QAction* FileNew1 = nullptr;
+  QAction* FileOpen1 = nullptr;
+  QAction* FileSave1 = nullptr;
+  QAction* Programm = nullptr;
+  QAction* ReadConf = nullptr;
+  QAction* CompareConf = nullptr;
+  QAction* ComPortConfig = nullptr;
+  QAction* Abaut = nullptr;
+
+  // Menu items; each runs its action (or closes the window) and shows the action's glyph.
+  QAction* N13 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* N3 = nullptr;
+  QAction* N7 = nullptr;
+  QAction* COM1 = nullptr;
+  QAction* N10 = nullptr;
+  QAction* N11 = nullptr;
+  QAction* N12 = nullptr;
+  QAction* N15 = nullptr;
+
+  // The splitter's answer to every drag.
+  static bool Splitter1CanResize() { return false; }
+
+ public slots:
+  void TreeView1Change();
+  void FileNew1Execute();
+  void FileOpen1Execute();
+  void FileSave1Execute();
+  void ProgrammExecute();
+  void ReadConfExecute();
+  void CompareConfExecute();
+  void ComPortConfigExecute();
+  void AbautExecute();
+  void N7Click();
+  void Timer2Timer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+  // What the user is asked; overridden by tests to answer without a modal loop.
+  // An empty name means the dialog was cancelled.
+  virtual QString ChooseOpenFile();
+  virtual QString ChooseSaveFile(const QString& preset);
+  virtual QMessageBox::StandardButton ShowMessage(QMessageBox::Icon icon, const QString& caption,
+                                                  const QString& text,
+                                                  QMessageBox::StandardButtons buttons);
+  virtual void ShowAboutBox();
+  virtual void RunPortDialog();
+
+  // The live worker: started by Timer2 and after every transfer, stopped before a transfer and
+  // before the window goes.
+  virtual void StartLiveWorker();
+  virtual void StopLiveWorker();
+
+ private:
+  // The transfer worker and its dialog, modal until the user closes it.
+  virtual void RunTransfer(TransferMode mode);
+  void RunTransferCommand(QAction* action, TransferMode mode);
+
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateTree();
+  void CreateStatusBar();
+  void CreatePagePanels();
+  void FormCreate();
+  void FormClose();
+  void ComPort1AfterOpen(TComPort& port);
+  void ShowPage(int page);
+
+  ConfigImage image_;  // constructed before any control exists
+  std::unique_ptr<TComPort> port_;
+  std::array<PagePanel*, kPageCount> panels_{};
+  std::array<QLabel*, 4> status_panels_{};
+  std::atomic<int> page_index_{kNoPage};
+  int last_page_ = kNoPage;
+  bool shown_ = false;
+};
+
+}  // namespace zt::ui

@@ -1,0 +1,230 @@
+// The window's fixed parts: actions, menus, tool bar and page tree.
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "ui/main_window.h"
+#include "ui/main_window_splitter.h"
+
+namespace zt::ui {
+
+namespace {
+
+QIcon Glyph(const char* name) {
+  return QIcon(QStringLiteral(":/zt/resources/%1.svg").arg(QLatin1String(name)));
+}
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QString& hint,
+                    const char* glyph) {
+  auto* action = new QAction(caption, owner);
+  action->setObjectName(QLatin1String(name));
+  action->setToolTip(hint);
+  if (glyph) action->setIcon(Glyph(glyph));
+  return action;
+}
+
+// A menu item that runs `target` and follows its glyph and enabling; its text is its own.
+QAction* MakeMenuItem(QMenu* menu, const char* name, const QString& text, QAction* target) {
+  auto* item = menu->addAction(target->icon(), text);
+  item->setObjectName(QLatin1String(name));
+  item->setEnabled(target->isEnabled());
+  QObject::connect(item, &QAction::triggered, target, &QAction::trigger);
+  QObject::connect(target, &QAction::enabledChanged, item, &QAction::setEnabled);
+  return item;
+}
+
+// The page tree as (level, text), in display order of the fully expanded tree.
+struct TreeNode {
+  int level;
+  const char* text;
+};
+constexpr std::array<TreeNode, kPageCount> kTree{{
+    {0, "GSM контроллер ZT4410"},
+    {1, "Общие параметры соединений"},
+    {2, "Соединение 1 [ARM]"},
+    {2, "Соединение 2 [DISARM]"},
+    {2, "Соединение 3 [ALARM]"},
+    {2, "Соединение 4"},
+    {2, "Соединение 5"},
+    {2, "Соединение 6"},
+    {2, "Соединение 7"},
+    {2, "Соединение 8"},
+    {1, "Часы и тестовые сообщения"},
+    {1, "Питание, индикация"},
+    {1, "Вход [ОХРАНА]"},
+    {1, "Входы"},
+    {2, "Вход 1"},
+    {2, "Вход 2"},
+    {2, "Вход 3"},
+    {2, "Вход 4"},
+    {2, "Вход 5"},
+    {2, "Вход 6"},
+    {2, "Вход 7"},
+    {2, "Вход 8"},
+    {1, "Выходы"},
+    {2, "Реле 1"},
+    {2, "Реле 2"},
+    {2, "Выход 1"},
+    {2, "Выход 2"},
+    {2, "Выход 3"},
+    {2, "Выход 4"},
+    {2, "Выход 5"},
+}};
+
+constexpr int kPageIndexRole = Qt::UserRole;
+
+}  // namespace
+
+void TForm1::CreateActions() {
+  FileNew1 = MakeAction(this, "FileNew1", {}, QStringLiteral("Установить стандартную конфигурацию"),
+                        "new");
+  FileOpen1 =
+      MakeAction(this, "FileOpen1", {}, QStringLiteral("Открыть файл конфигурации"), "open");
+  FileSave1 = MakeAction(this, "FileSave1", {},
+                         QStringLiteral("Сохранить текущую конфигурацию в файл"), "save");
+  Programm = MakeAction(this, "Programm", QStringLiteral("Программировать"),
+                        QStringLiteral("Загрузить конфигурацию в контроллер"), "program");
+  ReadConf = MakeAction(this, "ReadConf", QStringLiteral("Считать"),
+                        QStringLiteral("Считать конфигурацию контроллера"), "read");
+  CompareConf = MakeAction(
+      this, "CompareConf", QStringLiteral("Сравнить"),
+      QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"), "compare");
+  ComPortConfig = MakeAction(this, "ComPortConfig", QStringLiteral("COM порт..."),
+                             QStringLiteral("Настройка COM порта"), "port");
+  Abaut = MakeAction(this, "Abaut", QStringLiteral("О программе..."), {}, nullptr);
+
+  connect(FileNew1, &QAction::triggered, this, &TForm1::FileNew1Execute);
+  connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);
+  connect(FileSave1, &QAction::triggered, this, &TForm1::FileSave1Execute);
+  connect(Programm, &QAction::triggered, this, &TForm1::ProgrammExecute);
+  connect(ReadConf, &QAction::triggered, this, &TForm1::ReadConfExecute);
+  connect(CompareConf, &QAction::triggered, this, &TForm1::CompareConfExecute);
+  connect(ComPortConfig, &QAction::triggered, this, &TForm1::ComPortConfigExecute);
+  connect(Abaut, &QAction::triggered, this, &TForm1::AbautExecute);
+}
+
+void TForm1::CreateMenus() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+  QMenu* file = MainMenu1->addMenu(QStringLiteral("Файл"));
+  N13 = MakeMenuItem(file, "N13", QStringLiteral("Установить стандартную конфигурацию"), FileNew1);
+  N2 = MakeMenuItem(file, "N2", QStringLiteral("Открыть файл конфигурации..."), FileOpen1);
+  N3 = MakeMenuItem(file, "N3", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
+                    FileSave1);
+  file->addSeparator()->setObjectName(QStringLiteral("N4"));
+  // "Alt+F4" is only text: the key itself is the window system's.
+  N7 = file->addAction(QStringLiteral("Закрыть          Alt+F4"));
+  N7->setObjectName(QStringLiteral("N7"));
+  connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+
+  QMenu* setup = MainMenu1->addMenu(QStringLiteral("Настройка"));
+  COM1 = MakeMenuItem(setup, "COM1", QStringLiteral("COM порт..."), ComPortConfig);
+
+  QMenu* controller = MainMenu1->addMenu(QStringLiteral("Контроллер"));
+  N10 = MakeMenuItem(controller, "N10", QStringLiteral("Программировать"), Programm);
+  N11 = MakeMenuItem(controller, "N11", QStringLiteral("Считать конфигурацию"), ReadConf);
+  N12 = MakeMenuItem(controller, "N12", QStringLiteral("Сравнить конфигурацию"), CompareConf);
+
+  QMenu* help = MainMenu1->addMenu(QStringLiteral("?"));
+  N15 = MakeMenuItem(help, "N15", QStringLiteral("О программе..."), Abaut);
+
+  setMenuBar(MainMenu1);
+}
+
+void TForm1::CreateToolBar() {
+  ToolBar1 = new QToolBar(this);
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setMovable(false);
+  ToolBar1->setFloatable(false);
+  ToolBar1->setIconSize(QSize(16, 16));
+  ToolBar1->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 3px 2px; }"));
+
+  struct Button {
+    const char* name;
+    QAction* action;
+    int width;
+    bool caption;
+  };
+  const std::array<Button, 6> buttons{{
+      {"SpeedButton7", FileNew1, 23, false},
+      {"SpeedButton2", FileOpen1, 25, false},
+      {"SpeedButton3", FileSave1, 25, false},
+      {"SpeedButton6", Programm, 150, true},
+      {"SpeedButton8", ReadConf, 148, true},
+      {"SpeedButton9", CompareConf, 148, true},
+  }};
+  for (const Button& b : buttons) {
+    if (b.action == Programm) {
+      // A 2-pixel line with a 3-pixel gap either side.
+      auto* gap = new QWidget(ToolBar1);
+      gap->setFixedSize(8, 25);
+      auto* line = new QFrame(gap);
+      line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+      line->setLineWidth(1);
+      line->setGeometry(3, 0, 2, 25);
+      ToolBar1->addWidget(gap);
+    }
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(QLatin1String(b.name));
+    button->setDefaultAction(b.action);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(b.width, 25);
+    button->setToolButtonStyle(b.caption ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    ToolBar1->addWidget(button);
+  }
+  addToolBar(Qt::TopToolBarArea, ToolBar1);
+  // After addToolBar, which resets the tool bar's size constraints for its area.
+  ToolBar1->setFixedHeight(33);
+}
+
+void TForm1::CreateTree() {
+  Splitter1 = new RefusingSplitter(
+      Qt::Horizontal, [] { return Splitter1CanResize(); }, this);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->setHandleWidth(3);
+  Splitter1->setChildrenCollapsible(false);
+
+  TreeView1 = new QTreeWidget(Splitter1);
+  TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  TreeView1->setFixedWidth(209);
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setColumnCount(1);
+  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The selection stays as visible when the focus moves to a page.
+  QPalette palette = TreeView1->palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  }
+  TreeView1->setPalette(palette);
+
+  std::array<QTreeWidgetItem*, 3> parents{};
+  for (int index = 0; index < kPageCount; ++index) {
+    const TreeNode& node = kTree[index];
+    const QStringList text{QString::fromUtf8(node.text)};
+    auto* item = node.level == 0 ? new QTreeWidgetItem(TreeView1, text)
+                                 : new QTreeWidgetItem(parents[node.level - 1], text);
+    item->setData(0, kPageIndexRole, index);
+    parents[node.level] = item;
+  }
+  TreeView1->expandAll();
+  connect(TreeView1, &QTreeWidget::currentItemChanged, this, &TForm1::TreeView1Change);
+
+  PageArea = new QStackedWidget(Splitter1);
+  PageArea->setObjectName(QStringLiteral("PageArea"));
+  setCentralWidget(Splitter1);
+}
+
+int TForm1::NodeIndex(const QTreeWidgetItem* node) {
+  return node ? node->data(0, kPageIndexRole).toInt() : kNoPage;
+}
+
+}  // namespace zt::ui

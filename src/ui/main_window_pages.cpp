@@ -1,0 +1,88 @@
+// The page area: which panel shows which page, and the page switch that moves values between
+// the panels and the image.
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <algorithm>
+#include <utility>
+
+#include "ui/main_window.h"
+#include "ui/picture_panel.h"
+
+namespace zt::ui {
+
+namespace {
+
+bool HasSettings(int page) {
+  return page >= 0 && page < kPageCount && page != kInputsPicturePage &&
+         page != kOutputsPicturePage;
+}
+
+}  // namespace
+
+void TForm1::CreatePagePanels() {
+  SetPanel({kTitlePage}, new PicturePanel(QString::fromLatin1(kTitlePicture)));
+  SetPanel({kInputsPicturePage}, new PicturePanel(QString::fromLatin1(kInputsPicture)));
+  SetPanel({kOutputsPicturePage}, new PicturePanel(QString::fromLatin1(kOutputsPicture)));
+  // Stand-ins, one per panel of the finished window, until the pages register their own.
+  SetPanel({1}, new PicturePanel);
+  SetPanel({2, 3, 4, 5, 6, 7, 8, 9}, new PicturePanel);
+  SetPanel({10}, new PicturePanel);
+  SetPanel({11}, new PicturePanel);
+  SetPanel({kArmingPage}, new PicturePanel);
+  SetPanel({14, 15, 16, 17, 18, 19, 20, 21}, new PicturePanel);
+  SetPanel({23, 24, 25, 26, 27, 28, 29}, new PicturePanel);
+}
+
+void TForm1::SetPanel(std::initializer_list<int> pages, PagePanel* panel) {
+  Q_ASSERT(panel);
+  const bool on_show = std::find(pages.begin(), pages.end(), last_page_) != pages.end();
+  // The page on show keeps its edits: they go into the image before its panel is replaced.
+  if (on_show && panels_[last_page_] != panel) StorePage(last_page_);
+
+  if (PageArea->indexOf(panel) < 0) PageArea->addWidget(panel);
+  for (int page : pages) {
+    Q_ASSERT(page >= 0 && page < kPageCount);
+    if (page < 0 || page >= kPageCount) continue;
+    PagePanel* old = std::exchange(panels_[page], panel);
+    if (old && old != panel && std::find(panels_.begin(), panels_.end(), old) == panels_.end()) {
+      PageArea->removeWidget(old);
+      delete old;
+    }
+  }
+
+  if (on_show) {
+    LoadPage(last_page_);
+    ShowPage(last_page_);
+  }
+}
+
+PagePanel* TForm1::Panel(int page) const {
+  return page >= 0 && page < kPageCount ? panels_[page] : nullptr;
+}
+
+void TForm1::StorePage(int page) {
+  if (HasSettings(page) && panels_[page]) panels_[page]->StorePage(image_, page);
+}
+
+void TForm1::LoadPage(int page) {
+  if (HasSettings(page) && panels_[page]) panels_[page]->LoadPage(image_, page);
+}
+
+void TForm1::ShowPage(int page) {
+  if (PagePanel* panel = Panel(page)) PageArea->setCurrentWidget(panel);
+}
+
+void TForm1::TreeView1Change() {
+  const QTreeWidgetItem* node = TreeView1->currentItem();
+  if (!node) return;
+  StorePage(last_page_);
+  const int k = NodeIndex(node);
+  page_index_ = k;
+  if (k == kArmingPage && PrepareStringGrid1) PrepareStringGrid1();
+  LoadPage(k);
+  ShowPage(k);
+  last_page_ = k;
+  if (RefreshMeasurementLabels) RefreshMeasurementLabels();
+}
+
+}  // namespace zt::ui

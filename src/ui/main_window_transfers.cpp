@@ -1,0 +1,68 @@
+// The commands that hand the port from the live worker to someone else and back: program, read
+// and compare, and the port dialog; and the about box.
+#include <QAction>
+#include <QApplication>
+#include <exception>
+
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+
+namespace zt::ui {
+
+void TForm1::ProgrammExecute() {
+  RunTransferCommand(Programm, TransferMode::ModeProgram);
+}
+
+void TForm1::ReadConfExecute() {
+  RunTransferCommand(ReadConf, TransferMode::ModeRead);
+}
+
+void TForm1::CompareConfExecute() {
+  RunTransferCommand(CompareConf, TransferMode::ModeCompare);
+}
+
+void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
+  action->setEnabled(false);
+  // From here until the live worker is started again the transfer is the port's only user.
+  StopLiveWorker();
+  StorePage(last_page_);
+  if (mode != TransferMode::ModeRead) LoadPage(last_page_);
+  RunTransfer(mode);
+  // Whatever the outcome, the page shows the image as the run left it.
+  if (mode == TransferMode::ModeRead) LoadPage(last_page_);
+  StartLiveWorker();
+  action->setEnabled(true);
+}
+
+void TForm1::RunTransfer(TransferMode) {}
+
+void TForm1::ComPortConfigExecute() {
+  PortDialogOpen = true;
+  try {
+    RunPortDialog();
+  } catch (const std::exception& error) {
+    // Cleared first, so the live worker goes back to the port while the error is on show.
+    PortDialogOpen = false;
+    ShowMessage(QMessageBox::Critical, QApplication::applicationName(),
+                QString::fromLocal8Bit(error.what()), QMessageBox::Ok);
+  }
+  PortDialogOpen = false;
+  ShowPortState();
+}
+
+void TForm1::RunPortDialog() {}
+
+void TForm1::AbautExecute() {
+  ShowAboutBox();
+}
+
+void TForm1::ShowAboutBox() {
+  TAboutBox box(this);
+  box.exec();
+}
+
+void TForm1::StartLiveWorker() {}
+
+void TForm1::StopLiveWorker() {}
+
+}  // namespace zt::ui

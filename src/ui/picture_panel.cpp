@@ -1,0 +1,34 @@
+#include "ui/picture_panel.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace zt::ui {
+
+PicturePanel::PicturePanel(const QString& picture, QWidget* parent) : PagePanel(parent) {
+  setAutoFillBackground(true);
+  if (picture.isEmpty() || !QFile::exists(picture)) return;
+  auto* renderer = new QSvgRenderer(picture, this);
+  if (renderer->isValid()) {
+    renderer_ = renderer;
+  } else {
+    delete renderer;
+  }
+}
+
+void PicturePanel::paintEvent(QPaintEvent*) {
+  if (!renderer_) return;
+  // Drawn at its own size, centred; scaled down only when the page area is smaller.
+  QSizeF picture = renderer_->defaultSize();
+  const QSizeF room = QSizeF(size()).shrunkBy({8, 8, 8, 8});
+  if (picture.width() > room.width() || picture.height() > room.height()) {
+    picture.scale(room, Qt::KeepAspectRatio);
+  }
+  const QRectF target((width() - picture.width()) / 2, (height() - picture.height()) / 2,
+                      picture.width(), picture.height());
+  QPainter painter(this);
+  renderer_->render(&painter, target);
+}
+
+}  // namespace zt::ui

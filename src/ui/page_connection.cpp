@@ -1,0 +1,249 @@
+#include "ui/page_connection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "model/fields.h"
+#include "ui/page_text.h"
+#include "ui/page_widgets.h"
+
+namespace zt::ui {
+namespace {
+
+// Connections 1..3 serve fixed purposes; their sources are chosen by the controller.
+enum class Purpose { kArm, kDisarm, kAlarm, kFree };
+
+Purpose PurposeOf(int n) {
+  switch (n) {
+    case 1:
+      return Purpose::kArm;
+    case 2:
+      return Purpose::kDisarm;
+    case 3:
+      return Purpose::kAlarm;
+    default:
+      return Purpose::kFree;
+  }
+}
+
+QString HeaderOf(int n) {
+  switch (PurposeOf(n)) {
+    case Purpose::kArm:
+      return QStringLiteral("Соединение 1 [ARM]");
+    case Purpose::kDisarm:
+      return QStringLiteral("Соединение 2 [DISARM]");
+    case Purpose::kAlarm:
+      return QStringLiteral("Соединение 3 [ALARM]");
+    case Purpose::kFree:
+      break;
+  }
+  return QStringLiteral("Соединение %1").arg(n);
+}
+
+}  // namespace
+
+ConnectionPanel::SourceBoxes ConnectionPanel::MakeSources(QGroupBox* group, const QString& kind) {
+  SourceBoxes boxes;
+  auto make = [&](const QString& role, const QString& text) {
+    auto* box = new QCheckBox(text, group);
+    box->setObjectName(QStringLiteral("CheckBoxMask") + kind + role);
+    return box;
+  };
+  for (int i = 1; i <= kInputCount; ++i) {
+    boxes.inputs[i - 1] = make(QStringLiteral("Input%1").arg(i), QStringLiteral("Вх.%1").arg(i));
+  }
+  boxes.arm = make(QStringLiteral("Arm"), QStringLiteral("ОХРАНА"));
+  boxes.disarm = make(QStringLiteral("Disarm"), QStringLiteral("НАБЛЮДЕНИЕ"));
+  boxes.power = make(QStringLiteral("Power"), QStringLiteral("Неисправность питания"));
+  boxes.test = make(QStringLiteral("Test"), QStringLiteral("Тестовое сообщение"));
+
+  // Three rows: inputs 1..6; arming, disarming, inputs 7 and 8; power fault and test message.
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(2);
+  for (int i = 0; i < 6; ++i) grid->addWidget(boxes.inputs[i], 0, i);
+  grid->addWidget(boxes.arm, 1, 0, 1, 2);
+  grid->addWidget(boxes.disarm, 1, 2, 1, 2);
+  grid->addWidget(boxes.inputs[6], 1, 4);
+  grid->addWidget(boxes.inputs[7], 1, 5);
+  grid->addWidget(boxes.power, 2, 0, 1, 3);
+  grid->addWidget(boxes.test, 2, 3, 1, 3);
+  static_cast<QVBoxLayout*>(group->layout())->addLayout(grid);
+  return boxes;
+}
+
+ConnectionPanel::ConnectionPanel(QWidget* parent) : PagePanel(parent) {
+  setObjectName(QStringLiteral("Panel5"));
+  auto* page = new QVBoxLayout(this);
+  page->setSpacing(4);
+  Label74 = MakeHeader(this, QStringLiteral("Label74"), QStringLiteral("Соединение 1"));
+  page->addWidget(Label74);
+
+  MaskEditPhone =
+      MakeMaskedEdit(this, QStringLiteral("MaskEditPhone"), QStringLiteral("#00000000000000000; "));
+  FitWidth(MaskEditPhone, 18);
+  AddLabelledRow(page, QStringLiteral("Номер"), MaskEditPhone);
+
+  // The transport priority is not offered any more, but its value must survive an edit.
+  ComboBoxTranspPrior =
+      MakeDropDown(this, QStringLiteral("ComboBoxTranspPrior"), TransportPriorityItems());
+  ComboBoxTranspPrior->setEnabled(false);
+  ComboBoxTranspPrior->hide();
+  Label71 = new QLabel(QStringLiteral("Приоритет"), this);
+  Label71->setObjectName(QStringLiteral("Label71"));
+  Label71->hide();
+  Label82 = new QLabel(QStringLiteral("транспорта"), this);
+  Label82->setObjectName(QStringLiteral("Label82"));
+  Label82->hide();
+
+  CheckBoxNotRcInCall =
+      MakeCheckBox(this, QStringLiteral("CheckBoxNotRcInCall"),
+                   QStringLiteral("Отбивать входяще вызовы (DTMF управление невозможно)"));
+  page->addWidget(CheckBoxNotRcInCall);
+
+  GroupBox31 = MakeGroup(this, QStringLiteral("GroupBox31"), QStringLiteral(" Дозвон "));
+  auto* dial = static_cast<QVBoxLayout*>(GroupBox31->layout());
+  ComboBoxDialCount = MakeDropDown(GroupBox31, QStringLiteral("ComboBoxDialCount"), CountItems());
+  ComboBoxVoiceData =
+      MakeSizedDropDown(GroupBox31, QStringLiteral("ComboBoxVoiceData"), CallTypeItems(), 9);
+  auto* counts = new QHBoxLayout;
+  counts->addWidget(new QLabel(QStringLiteral("Количество")));
+  counts->addWidget(ComboBoxDialCount);
+  counts->addStretch(1);
+  counts->addWidget(new QLabel(QStringLiteral("Тип соединения")));
+  counts->addWidget(ComboBoxVoiceData);
+  dial->addLayout(counts);
+  ComboBoxOnLineTime = MakeSizedDropDown(GroupBox31, QStringLiteral("ComboBoxOnLineTime"),
+                                         ConnectionTimeItems(), 18);
+  ComboBoxOnLineTime->setMaxVisibleItems(16);
+  AddLabelledRow(dial, QStringLiteral("Продолжительность соединения"), ComboBoxOnLineTime);
+  CheckBoxNotACK = MakeCheckBox(GroupBox31, QStringLiteral("CheckBoxNotACK"),
+                                QStringLiteral("Для принятия данных достаточно отбить вызов"));
+  dial->addWidget(CheckBoxNotACK);
+  ComboBoxDialTranspWaitTime = MakeSizedDropDown(
+      GroupBox31, QStringLiteral("ComboBoxDialTranspWaitTime"), GiveUpTimeItems(), 7);
+  AddLabelledRow(dial, QStringLiteral("Снять данные с передачи, если не переданны за"),
+                 ComboBoxDialTranspWaitTime);
+  GroupBox33 = MakeGroup(GroupBox31, QStringLiteral("GroupBox33"),
+                         QStringLiteral(" Передавать сообщения от следующих источников "));
+  const SourceBoxes calls = MakeSources(GroupBox33, QStringLiteral("D"));
+  CheckBoxMaskDInput = calls.inputs;
+  CheckBoxMaskDArm = calls.arm;
+  CheckBoxMaskDDisarm = calls.disarm;
+  CheckBoxMaskDPower = calls.power;
+  CheckBoxMaskDTest = calls.test;
+  dial->addWidget(GroupBox33);
+  page->addWidget(GroupBox31);
+
+  GroupBox32 = MakeGroup(this, QStringLiteral("GroupBox32"), QStringLiteral(" SMS "));
+  auto* sms = static_cast<QVBoxLayout*>(GroupBox32->layout());
+  ComboBoxSMSCount = MakeDropDown(GroupBox32, QStringLiteral("ComboBoxSMSCount"), CountItems());
+  auto* sms_count = new QHBoxLayout;
+  sms_count->addWidget(new QLabel(QStringLiteral("Количество")));
+  sms_count->addWidget(ComboBoxSMSCount);
+  sms_count->addStretch(1);
+  sms->addLayout(sms_count);
+  ComboBoxSMSTranspWaitTime = MakeSizedDropDown(
+      GroupBox32, QStringLiteral("ComboBoxSMSTranspWaitTime"), GiveUpTimeItems(), 7);
+  AddLabelledRow(sms, QStringLiteral("Снять данные с передачи, если не переданны за"),
+                 ComboBoxSMSTranspWaitTime);
+  GroupBox34 = MakeGroup(GroupBox32, QStringLiteral("GroupBox34"),
+                         QStringLiteral(" Передавать сообщения от следующих источников "));
+  const SourceBoxes messages = MakeSources(GroupBox34, QStringLiteral("S"));
+  CheckBoxMaskSInput = messages.inputs;
+  CheckBoxMaskSArm = messages.arm;
+  CheckBoxMaskSDisarm = messages.disarm;
+  CheckBoxMaskSPower = messages.power;
+  CheckBoxMaskSTest = messages.test;
+  sms->addWidget(GroupBox34);
+  page->addWidget(GroupBox32);
+  page->addStretch(1);
+}
+
+void ConnectionPanel::ShowConnection(int n) {
+  const Purpose purpose = PurposeOf(n);
+  const bool unrestricted = purpose == Purpose::kFree;
+  Label74->setText(HeaderOf(n));
+  CheckBoxNotRcInCall->setEnabled(unrestricted);
+  ComboBoxOnLineTime->setEnabled(unrestricted);
+  const bool alarm_sources = unrestricted || purpose == Purpose::kAlarm;
+  for (int i = 0; i < kInputCount; ++i) {
+    CheckBoxMaskDInput[i]->setEnabled(alarm_sources);
+    CheckBoxMaskSInput[i]->setEnabled(alarm_sources);
+  }
+  for (QCheckBox* box :
+       {CheckBoxMaskDPower, CheckBoxMaskDTest, CheckBoxMaskSPower, CheckBoxMaskSTest}) {
+    box->setEnabled(alarm_sources);
+  }
+  const bool arm = unrestricted || purpose == Purpose::kArm;
+  CheckBoxMaskDArm->setEnabled(arm);
+  CheckBoxMaskSArm->setEnabled(arm);
+  const bool disarm = unrestricted || purpose == Purpose::kDisarm;
+  CheckBoxMaskDDisarm->setEnabled(disarm);
+  CheckBoxMaskSDisarm->setEnabled(disarm);
+}
+
+void ConnectionPanel::StorePage(ConfigImage& image, int page) {
+  if (page < kFirstConnectionPage || page > kLastConnectionPage) return;
+  // Before the page's own boxes, so that on pages 2..4 those boxes have the last word.
+  ApplyForcedConnectionBits(image);
+  ConnectionFields c = Connection(image, page - 1);
+  c.set_phone(EncodeText(MaskedText(MaskEditPhone)));
+  StoreIndex(ComboBoxDialCount, [&](int v) { c.set_dial_count(v); });
+  StoreIndex(ComboBoxSMSCount, [&](int v) { c.set_sms_count(v); });
+  StoreIndex(ComboBoxTranspPrior, [&](int v) { c.set_transport_priority(v); });
+  StoreIndex(ComboBoxVoiceData, [&](int v) { c.set_call_type(v); });
+  c.set_not_ack(CheckBoxNotACK->isChecked());
+  for (int i = 1; i <= kInputCount; ++i) {
+    c.set_call_input(i, CheckBoxMaskDInput[i - 1]->isChecked());
+    c.set_sms_input(i, CheckBoxMaskSInput[i - 1]->isChecked());
+  }
+  c.set_call_power(CheckBoxMaskDPower->isChecked());
+  c.set_call_arm(CheckBoxMaskDArm->isChecked());
+  c.set_call_disarm(CheckBoxMaskDDisarm->isChecked());
+  c.set_call_test(CheckBoxMaskDTest->isChecked());
+  c.set_sms_power(CheckBoxMaskSPower->isChecked());
+  c.set_sms_arm(CheckBoxMaskSArm->isChecked());
+  c.set_sms_disarm(CheckBoxMaskSDisarm->isChecked());
+  c.set_sms_test(CheckBoxMaskSTest->isChecked());
+  StoreIndex(ComboBoxOnLineTime, [&](int i) { c.set_connection_time_index(i); });
+  c.set_reject_incoming(CheckBoxNotRcInCall->isChecked());
+  StoreIndex(ComboBoxDialTranspWaitTime, [&](int v) { c.set_call_give_up(v); });
+  StoreIndex(ComboBoxSMSTranspWaitTime, [&](int v) { c.set_sms_give_up(v); });
+}
+
+void ConnectionPanel::LoadPage(ConfigImage& image, int page) {
+  if (page < kFirstConnectionPage || page > kLastConnectionPage) return;
+  const int n = page - 1;
+  ShowConnection(n);
+  const ConstConnectionFields c = Connection(std::as_const(image), n);
+  MaskEditPhone->setText(DecodeText(c.phone()));
+  ShowIndex(ComboBoxDialCount, c.dial_count());
+  ShowIndex(ComboBoxSMSCount, c.sms_count());
+  ShowIndex(ComboBoxTranspPrior, c.transport_priority());
+  ShowIndex(ComboBoxVoiceData, c.call_type());
+  CheckBoxNotACK->setChecked(c.not_ack());
+  for (int i = 1; i <= kInputCount; ++i) {
+    CheckBoxMaskDInput[i - 1]->setChecked(c.call_input(i));
+    CheckBoxMaskSInput[i - 1]->setChecked(c.sms_input(i));
+  }
+  CheckBoxMaskDPower->setChecked(c.call_power());
+  CheckBoxMaskDArm->setChecked(c.call_arm());
+  CheckBoxMaskDDisarm->setChecked(c.call_disarm());
+  CheckBoxMaskDTest->setChecked(c.call_test());
+  CheckBoxMaskSPower->setChecked(c.sms_power());
+  CheckBoxMaskSArm->setChecked(c.sms_arm());
+  CheckBoxMaskSDisarm->setChecked(c.sms_disarm());
+  CheckBoxMaskSTest->setChecked(c.sms_test());
+  ShowIndex(ComboBoxOnLineTime, c.connection_time_index());
+  CheckBoxNotRcInCall->setChecked(c.reject_incoming());
+  ShowIndex(ComboBoxDialTranspWaitTime, c.call_give_up());
+  ShowIndex(ComboBoxSMSTranspWaitTime, c.sms_give_up());
+}
+
+}  // namespace zt::ui

@@ -1,0 +1,44 @@
+// Page 11, "Питание, индикация" (Panel3): external power messages, the battery's discharge
+// threshold and the indicators.
+#pragma once
+
+#include "ui/page_panel.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace zt::ui {
+
+class UpDown;
+
+inline constexpr int kPowerPage = 11;
+
+class PowerPanel : public PagePanel {
+  Q_OBJECT
+ public:
+  explicit PowerPanel(QWidget* parent = nullptr);
+
+  void StorePage(ConfigImage& image, int page) override;
+  void LoadPage(ConfigImage& image, int page) override;
+
+  QLabel* Label23;
+  QGroupBox* GroupBox9;  // " Внешнее питание "
+  QCheckBox* CheckBoxExtPowerFault;
+  QCheckBox* CheckBoxExtPowerRec;
+  QComboBox* ComboBoxPowerSignAverTime;
+  QComboBox* ComboBoxRecoveryTime;
+  QGroupBox* GroupBox1;  // " Аккумулятор "
+  QCheckBox* CheckBoxBatteryDischargeEventEn;
+  QLineEdit* EditAccDischargeVal;
+  UpDown* UpDownAccDischargeVal;  // 1..80 percent
+  QGroupBox* GroupBox13;          // " Индикация "
+  QCheckBox* CheckBoxIn8QualLev;
+  QCheckBox* CheckBoxAllLedsDis;
+  QCheckBox* CheckBoxActSvStBlinkEn;
+  QComboBox* ComboBoxShowArmLedOnOut;
+};
+
+}  // namespace zt::ui

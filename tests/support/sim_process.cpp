@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,7 +132,7 @@ int SimProcess::Stop() {
   if (pid_ < 0) return status_;
   kill(pid_, SIGTERM);
   // Wait through a process descriptor so a simulator that does not end can be killed.
-  const int pidfd = pidfd_open(pid_, 0);
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   if (pidfd >= 0) {
     pollfd p{pidfd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kStopLimit).count())) == 0)

@@ -6,6 +6,10 @@
 #include <utility>
 
 #include "ui/main_window.h"
+#include "ui/page_clock.h"
+#include "ui/page_connection.h"
+#include "ui/page_general.h"
+#include "ui/page_power.h"
 #include "ui/picture_panel.h"
 
 namespace zt::ui {
@@ -23,11 +27,11 @@ void TForm1::CreatePagePanels() {
   SetPanel({kTitlePage}, new PicturePanel(QString::fromLatin1(kTitlePicture)));
   SetPanel({kInputsPicturePage}, new PicturePanel(QString::fromLatin1(kInputsPicture)));
   SetPanel({kOutputsPicturePage}, new PicturePanel(QString::fromLatin1(kOutputsPicture)));
+  SetPanel({kGeneralPage}, new GeneralPanel);
+  SetPanel({2, 3, 4, 5, 6, 7, 8, 9}, new ConnectionPanel);
+  SetPanel({kClockPage}, new ClockPanel);
+  SetPanel({kPowerPage}, new PowerPanel);
   // Stand-ins, one per panel of the finished window, until the pages register their own.
-  SetPanel({1}, new PicturePanel);
-  SetPanel({2, 3, 4, 5, 6, 7, 8, 9}, new PicturePanel);
-  SetPanel({10}, new PicturePanel);
-  SetPanel({11}, new PicturePanel);
   SetPanel({kArmingPage}, new PicturePanel);
   SetPanel({14, 15, 16, 17, 18, 19, 20, 21}, new PicturePanel);
   SetPanel({23, 24, 25, 26, 27, 28, 29}, new PicturePanel);

@@ -1,10 +1,11 @@
 // The window's fixed parts: actions, menus, tool bar and page tree.
 #include <QAction>
-#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStylePainter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -78,6 +79,35 @@ constexpr std::array<TreeNode, kPageCount> kTree{{
 }};
 
 constexpr int kPageIndexRole = Qt::UserRole;
+
+// A flat tool button that centres its glyph and caption, as the wide transfer buttons need.
+class CentredToolButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    QStyleOptionToolButton panel = option;
+    panel.text.clear();
+    panel.icon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ToolButton, panel);
+
+    constexpr int kGap = 4;
+    const QSize glyph = iconSize();
+    const int text_width = fontMetrics().horizontalAdvance(text());
+    const int shift = isDown() ? 1 : 0;
+    const int x = (width() - glyph.width() - kGap - text_width) / 2 + shift;
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    painter.drawPixmap(x, (height() - glyph.height()) / 2 + shift,
+                       icon().pixmap(glyph, devicePixelRatio(), mode));
+    painter.drawItemText(QRect(x + glyph.width() + kGap, shift, text_width, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), text(),
+                         QPalette::ButtonText);
+  }
+};
 
 }  // namespace
 
@@ -171,7 +201,7 @@ void TForm1::CreateToolBar() {
       line->setGeometry(3, 0, 2, 25);
       ToolBar1->addWidget(gap);
     }
-    auto* button = new QToolButton(ToolBar1);
+    auto* button = b.caption ? new CentredToolButton(ToolBar1) : new QToolButton(ToolBar1);
     button->setObjectName(QLatin1String(b.name));
     button->setDefaultAction(b.action);
     button->setAutoRaise(true);
@@ -199,6 +229,9 @@ void TForm1::CreateTree() {
   TreeView1->setColumnCount(1);
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Long node texts scroll sideways rather than being cut short.
+  TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  TreeView1->header()->setStretchLastSection(false);
   // The selection stays as visible when the focus moves to a page.
   QPalette palette = TreeView1->palette();
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {

@@ -1,16 +1,25 @@
 // The page area: which panel shows which page, and the page switch that moves values between
 // the panels and the image.
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <algorithm>
 #include <utility>
 
 #include "ui/main_window.h"
+#include "ui/page_arming.h"
 #include "ui/page_clock.h"
 #include "ui/page_connection.h"
 #include "ui/page_general.h"
+#include "ui/page_input.h"
+#include "ui/page_output.h"
 #include "ui/page_power.h"
 #include "ui/picture_panel.h"
+
+// The page pictures live in this static library: referencing them keeps them in the program.
+static void InitPictures() {
+  Q_INIT_RESOURCE(pictures);
+}
 
 namespace zt::ui {
 
@@ -24,6 +33,7 @@ bool HasSettings(int page) {
 }  // namespace
 
 void TForm1::CreatePagePanels() {
+  InitPictures();
   SetPanel({kTitlePage}, new PicturePanel(QString::fromLatin1(kTitlePicture)));
   SetPanel({kInputsPicturePage}, new PicturePanel(QString::fromLatin1(kInputsPicture)));
   SetPanel({kOutputsPicturePage}, new PicturePanel(QString::fromLatin1(kOutputsPicture)));
@@ -31,10 +41,18 @@ void TForm1::CreatePagePanels() {
   SetPanel({2, 3, 4, 5, 6, 7, 8, 9}, new ConnectionPanel);
   SetPanel({kClockPage}, new ClockPanel);
   SetPanel({kPowerPage}, new PowerPanel);
-  // Stand-ins, one per panel of the finished window, until the pages register their own.
-  SetPanel({kArmingPage}, new PicturePanel);
-  SetPanel({14, 15, 16, 17, 18, 19, 20, 21}, new PicturePanel);
-  SetPanel({23, 24, 25, 26, 27, 28, 29}, new PicturePanel);
+  // The hooks reach the panels only while these still serve their pages.
+  QPointer<ArmingPanel> arming = new ArmingPanel;
+  SetPanel({kArmingPage}, arming);
+  PrepareStringGrid1 = [arming] {
+    if (arming) arming->PrepareStringGrid1();
+  };
+  QPointer<InputPanel> inputs = new InputPanel;
+  SetPanel({14, 15, 16, 17, 18, 19, 20, 21}, inputs);
+  RefreshMeasurementLabels = [this, inputs] {
+    if (inputs) inputs->RefreshMeasurementLabels(last_page_);
+  };
+  SetPanel({23, 24, 25, 26, 27, 28, 29}, new OutputPanel);
 }
 
 void TForm1::SetPanel(std::initializer_list<int> pages, PagePanel* panel) {

@@ -5,7 +5,11 @@
 namespace zt::ui {
 
 QString SingleInstance::DefaultLockPath() {
-  return QDir(QDir::tempPath()).filePath(QString::fromUtf8(kApplicationTitle) + ".lock");
+  // One copy per user: another user's copy on the same machine does not count.
+  const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+  QString name = QString::fromUtf8(kApplicationTitle);
+  if (!user.isEmpty()) name += QStringLiteral(" (%1)").arg(user);
+  return QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock"));
 }
 
 SingleInstance::SingleInstance(const QString& lock_path) : lock_(lock_path) {

@@ -1,5 +1,5 @@
-// One running copy per user: a lock file named after the application title. The lock dies with
-// its process, so a copy that crashed does not block the next start.
+// One running copy per user: a lock file named after the application title and the user. The lock
+// dies with its process, so a copy that crashed does not block the next start.
 #pragma once
 
 #include <QLockFile>
@@ -12,7 +12,8 @@ inline constexpr const char* kApplicationTitle = "Программатор GSM �
 
 class SingleInstance {
  public:
-  // The lock file in the system's temporary folder (TMPDIR), named after the title.
+  // The lock file in the system's temporary folder (TMPDIR), named after the title and the
+  // user.
   static QString DefaultLockPath();
 
   explicit SingleInstance(const QString& lock_path = DefaultLockPath());

@@ -26,10 +26,17 @@ TEST(SingleInstanceTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
   EXPECT_TRUE(second.TryAcquire());
 }
 
-TEST(SingleInstanceTest, LockIsNamedAfterTheApplicationTitleInTheTemporaryFolder) {
-  EXPECT_EQ(SingleInstance::DefaultLockPath(),
-            QDir(QDir::tempPath())
-                .filePath(QString::fromUtf8("Программатор GSM контроллера ZT4410.lock")));
+// The lock file a program started with `user` in its environment uses inside `temp`.
+QString LockPath(const QString& temp, const QString& user) {
+  return QDir(temp).filePath(
+      QString::fromUtf8("Программатор GSM контроллера ZT4410 (%1).lock").arg(user));
+}
+
+TEST(SingleInstanceTest, LockIsNamedAfterTheApplicationTitleAndTheUserInTheTemporaryFolder) {
+  const QByteArray user = qgetenv("USER");
+  qputenv("USER", "someone");
+  EXPECT_EQ(SingleInstance::DefaultLockPath(), LockPath(QDir::tempPath(), "someone"));
+  qputenv("USER", user);
 }
 
 #ifdef ZT_PROGRAMMER_PATH
@@ -41,6 +48,7 @@ class ProgramTest : public ::testing::Test {
     env_ = QProcessEnvironment::systemEnvironment();
     env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env_.insert(QStringLiteral("TMPDIR"), dir_.path());
+    env_.insert(QStringLiteral("USER"), QStringLiteral("tester"));
   }
   void TearDown() override {
     for (auto& process : processes_) {
@@ -60,8 +68,7 @@ class ProgramTest : public ::testing::Test {
   }
   // Waits until `process` holds the lock named after the title.
   bool HoldsLock(QProcess& process) {
-    const QString lock =
-        QDir(dir_.path()).filePath(QString::fromUtf8("Программатор GSM контроллера ZT4410.lock"));
+    const QString lock = LockPath(dir_.path(), QStringLiteral("tester"));
     return QTest::qWaitFor(
         [&] {
           qint64 pid = 0;
@@ -87,6 +94,16 @@ TEST_F(ProgramTest, SecondStartSaysSoAndLeavesTheFirstRunning) {
   EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
                   .contains(QString::fromUtf8("Программа уже запущена")));
   EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ProgramTest, AnotherUsersCopyDoesNotBlock) {
+  QProcess& first = Start();
+  ASSERT_TRUE(HoldsLock(first));
+  env_.insert(QStringLiteral("USER"), QStringLiteral("colleague"));
+  QProcess& other = Start();
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return QFile::exists(LockPath(dir_.path(), "colleague")); }, 20000));
+  EXPECT_EQ(other.state(), QProcess::Running);
 }
 
 TEST_F(ProgramTest, CopyThatDiedDoesNotBlockTheNextStart) {

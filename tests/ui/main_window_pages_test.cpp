@@ -35,6 +35,8 @@ class PageSwitchTest : public WindowTest {
 TEST_F(PageSwitchTest, FirstShowingSelectsTheRootAndStoresNothing) {
   ScriptedWindow& window = ShowRecordedWindow();
   EXPECT_EQ(window.TreeView1->currentItem(), window.TreeView1->topLevelItem(0));
+  EXPECT_TRUE(window.TreeView1->currentItem()->isSelected());
+  EXPECT_EQ(window.focusWidget(), window.TreeView1);
   EXPECT_EQ(window.PageIndex(), 0);
   EXPECT_EQ(window.LastPage(), 0);
   EXPECT_EQ(window.log, (EventLog{"load 0", "refresh labels 0"}));

@@ -91,6 +91,16 @@ TEST_F(MainWindowTest, TreeHasThirtyNodesInDisplayOrderFullyExpanded) {
   EXPECT_EQ(window.TreeView1->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
+TEST_F(MainWindowTest, TreeIsFirstInTheTabOrder) {
+  ScriptedWindow& window = ShowWindow();
+  QWidget* widget = window.nextInFocusChain();
+  while (widget != &window && !((widget->focusPolicy() & Qt::TabFocus) &&
+                                widget->isVisibleTo(&window) && widget->isEnabled())) {
+    widget = widget->nextInFocusChain();
+  }
+  EXPECT_EQ(widget, window.TreeView1);
+}
+
 TEST_F(MainWindowTest, CollapsingABranchChangesNoPageIndex) {
   ScriptedWindow& window = ShowWindow();
   Node(window, 1)->setExpanded(false);

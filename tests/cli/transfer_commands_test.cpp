@@ -1,0 +1,194 @@
+// program, read, compare and ports against the simulated controller on a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "cli_runner.h"
+#include "link/com_port.h"
+#include "model/config_file.h"
+#include "model/cp1251.h"
+#include "model/fields.h"
+#include "support/sim_process.h"
+
+namespace zt::test {
+namespace {
+
+const char kNoPort[] = "Указанный COM порт не найден";
+
+QStringList Lines(const QString& text) {
+  return text.split('\n', Qt::SkipEmptyParts);
+}
+
+class TransferCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    General(configured_).set_pin("4321");
+    Input(configured_, 3).set_name(ToCp1251("Дверь"));
+    Connection(configured_, 6).set_phone("+74950000000");
+    Key(configured_, 2).set_code("0000000012345678");
+  }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString Save(const QString& name, const ConfigImage& image) const {
+    const QString path = Path(name);
+    EXPECT_EQ(SaveImage(path.toStdString(), image), 0);
+    return path;
+  }
+  static QString Device(const SimProcess& sim) { return QString::fromStdString(sim.device_path()); }
+  static QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir_;
+  ConfigImage configured_ = DefaultImage();
+};
+
+TEST_F(TransferCommands, ProgramThenCompareAgree) {
+  SimProcess sim;
+  const QString file = Save("mine.cnt", configured_);
+  const CliRun program = RunZt4410({"program", "--port", Device(sim), file});
+  ASSERT_EQ(program.exit_code, 0) << Describe(program);
+  // Without a terminal: the step texts as plain lines in their order, no bar redrawn in place.
+  QStringList expected = {"Идентификация..."};
+  for (int k = 1; k <= 5; ++k) {
+    expected << QStringLiteral("Программирование [%1-й блок] ...").arg(k)
+             << QStringLiteral("Чтение конфигурации [%1-й блок] ...").arg(k);
+  }
+  expected << "Программирование завершено успешно";
+  EXPECT_EQ(Lines(program.out), expected);
+  EXPECT_FALSE(program.out.contains('\r'));
+
+  const CliRun compare = RunZt4410({"compare", "--port", Device(sim), file});
+  EXPECT_EQ(compare.exit_code, 0) << Describe(compare);
+  EXPECT_EQ(Lines(compare.out).last(), "Конфигурация контроллера соответствует текущей");
+}
+
+TEST_F(TransferCommands, CompareReadsOnAndListsTheSettingsThatDiffer) {
+  SimProcess sim({"--memory", Save("controller.cnt", configured_).toStdString()});
+  ConfigImage edited = configured_;
+  General(edited).set_pin("1111");                   // block 2, Eeprom
+  Connection(edited, 6).set_phone("+74951111111");   // block 4, Modemeeprom
+  Key(edited, 8).set_user_name(ToCp1251("Сторож"));  // block 5, Toucheeprom
+  const CliRun compare = RunZt4410({"compare", "--port", Device(sim), Save("edited.cnt", edited)});
+  EXPECT_EQ(compare.exit_code, 1) << Describe(compare);
+  const QStringList lines = Lines(compare.out);
+  const qsizetype outcome = lines.indexOf("Конфигурация контроллера отличается от текущей");
+  ASSERT_GE(outcome, 0) << Describe(compare);
+  // The engine stopped at block 2; the command line read blocks 3 to 5 after it.
+  const QStringList expected = {
+      "Чтение конфигурации [3-й блок] ...",
+      "Чтение конфигурации [4-й блок] ...",
+      "Чтение конфигурации [5-й блок] ...",
+      "Общие параметры соединений / PIN код: 4321 | 1111",
+      "Соединение 6 / Номер: +74950000000 | +74951111111",
+      "Вход [ОХРАНА] / №8 / Имя пользователя:  | Сторож",
+  };
+  EXPECT_EQ(lines.mid(outcome + 1), expected);
+  EXPECT_EQ(lines.mid(0, outcome).last(), "Чтение конфигурации [2-й блок] ...");
+}
+
+TEST_F(TransferCommands, CompareThatCannotReadOnListsWhatItHasAndSaysSo) {
+  // Blocks 1 and 2 come in two read requests each; from block 3 on every reply is damaged.
+  SimProcess sim({"--memory", Save("controller.cnt", configured_).toStdString(), "--fault",
+                  "badcheck cmd=02 skip=4"});
+  ConfigImage edited = configured_;
+  General(edited).set_pin("1111");
+  Connection(edited, 6).set_phone("+74951111111");  // in a block that is never read
+  const CliRun compare = RunZt4410({"compare", "--port", Device(sim), Save("edited.cnt", edited)});
+  EXPECT_EQ(compare.exit_code, 1) << Describe(compare);
+  const QStringList lines = Lines(compare.out);
+  EXPECT_TRUE(lines.contains("Общие параметры соединений / PIN код: 4321 | 1111"))
+      << Describe(compare);
+  EXPECT_FALSE(compare.out.contains("Соединение 6")) << Describe(compare);
+  EXPECT_TRUE(compare.err.contains("список различий может быть неполным")) << Describe(compare);
+}
+
+TEST_F(TransferCommands, ReadWritesTheControllersConfiguration) {
+  SimProcess sim({"--memory", Save("controller.cnt", configured_).toStdString()});
+  const QString target = Path("read.cnt");
+  const CliRun read = RunZt4410({"read", "--port", Device(sim), target});
+  ASSERT_EQ(read.exit_code, 0) << Describe(read);
+  EXPECT_EQ(Lines(read.out).last(), "Конфигурация считана");
+  ConfigImage loaded;
+  ASSERT_EQ(LoadImage(target.toStdString(), loaded), kLoadOk);
+  EXPECT_EQ(loaded, configured_);
+}
+
+TEST_F(TransferCommands, FailedReadLeavesTheFileAsItWas) {
+  struct Case {
+    const char* fault;
+    const char* shown;  // the failure text the run ends with
+  };
+  const Case cases[] = {
+      {"silence", "Контроллер не найден на "},
+      {"badcheck cmd=02 skip=3", nullptr},  // fails inside block 2, after block 1 arrived
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    SimProcess sim(
+        {"--memory", Save("controller.cnt", configured_).toStdString(), "--fault", c.fault});
+    const QString existing = Save("existing.cnt", DefaultImage());
+    const QByteArray before = Bytes(existing);
+    const CliRun over = RunZt4410({"read", "--port", Device(sim), existing});
+    EXPECT_EQ(over.exit_code, 2) << Describe(over);
+    if (c.shown) {
+      EXPECT_TRUE(Lines(over.out).last().startsWith(c.shown)) << Describe(over);
+    }
+    EXPECT_EQ(Bytes(existing), before);
+
+    const QString fresh = Path("fresh.cnt");
+    const CliRun created = RunZt4410({"read", "--port", Device(sim), fresh});
+    EXPECT_EQ(created.exit_code, 2) << Describe(created);
+    EXPECT_FALSE(QFile::exists(fresh));
+  }
+}
+
+TEST_F(TransferCommands, PortThatCannotBeOpenedIsReportedInTheWindowsWords) {
+  const QString file = Save("mine.cnt", configured_);
+  const QString target = Path("never.cnt");
+  for (const QString command : {"program", "read", "compare"}) {
+    SCOPED_TRACE(command.toStdString());
+    const CliRun run =
+        RunZt4410({command, "--port", "/nonexistent/ttyUSB9", command == "read" ? target : file});
+    EXPECT_EQ(run.exit_code, 2) << Describe(run);
+    EXPECT_EQ(Lines(run.out), QStringList{kNoPort}) << Describe(run);
+    EXPECT_TRUE(run.err.contains("/nonexistent/ttyUSB9: Unable to open com port")) << Describe(run);
+  }
+  EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(TransferCommands, PortWithoutPermissionGetsAHint) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root opens any device";
+  SimProcess sim;
+  const QByteArray device = QByteArray::fromStdString(sim.device_path());
+  ASSERT_EQ(::chmod(device.constData(), 0), 0);
+  const CliRun run = RunZt4410({"compare", "--port", Device(sim), Save("mine.cnt", configured_)});
+  EXPECT_EQ(run.exit_code, 2) << Describe(run);
+  EXPECT_EQ(Lines(run.out), QStringList{kNoPort});
+  EXPECT_TRUE(run.err.contains("dialout")) << Describe(run);
+}
+
+TEST_F(TransferCommands, PortHeldByAnotherProgramGetsAHint) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may open a port held exclusively";
+  SimProcess sim;
+  TComPort holder(sim.device_path());
+  holder.Open();  // exclusive, as every port this program opens
+  const CliRun run = RunZt4410({"compare", "--port", Device(sim), Save("mine.cnt", configured_)});
+  EXPECT_EQ(run.exit_code, 2) << Describe(run);
+  EXPECT_EQ(Lines(run.out), QStringList{kNoPort});
+  EXPECT_TRUE(run.err.contains("Порт занят другой программой.")) << Describe(run);
+}
+
+TEST_F(TransferCommands, PortsListsOneNameALine) {
+  const CliRun run = RunZt4410({"ports"});
+  EXPECT_EQ(run.exit_code, 0) << Describe(run);
+  for (const QString& line : run.out.split('\n')) {
+    EXPECT_FALSE(line.contains(' ')) << line.toStdString();
+  }
+  EXPECT_TRUE(run.err.isEmpty()) << Describe(run);
+}
+
+}  // namespace
+}  // namespace zt::test

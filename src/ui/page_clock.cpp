@@ -16,7 +16,7 @@ namespace zt::ui {
 
 ClockPanel::ClockPanel(QWidget* parent) : PagePanel(parent) {
   setObjectName(QStringLiteral("Panel2"));
-  auto* page = new QVBoxLayout(this);
+  QVBoxLayout* page = MakePageLayout(this);
   Label5 = MakeHeader(this, QStringLiteral("Label5"), QStringLiteral("Часы и тестовые сообщения"));
   page->addWidget(Label5);
 
@@ -47,7 +47,9 @@ ClockPanel::ClockPanel(QWidget* parent) : PagePanel(parent) {
   for (const auto& r : rows) {
     MakeBlueBold(r.edit);
     FitWidth(r.edit, 17);
-    clock->addWidget(new QLabel(QString::fromUtf8(r.label)), row, 0);
+    auto* label = new QLabel(QString::fromUtf8(r.label));
+    label->setWordWrap(true);
+    clock->addWidget(label, row, 0);
     clock->addWidget(r.edit, row, 1, Qt::AlignRight);
     clock->addWidget(r.button, row, 2);
     ++row;

@@ -2,11 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/fields.h"
 #include "ui/page_text.h"
@@ -49,10 +50,10 @@ QString HeaderOf(int n) {
 
 ConnectionPanel::SourceBoxes ConnectionPanel::MakeSources(QGroupBox* group, const QString& kind) {
   SourceBoxes boxes;
+  // Two boxes share the third row, each with about half of the group's width.
+  constexpr int kHalfRowText = 135;
   auto make = [&](const QString& role, const QString& text) {
-    auto* box = new QCheckBox(text, group);
-    box->setObjectName(QStringLiteral("CheckBoxMask") + kind + role);
-    return box;
+    return MakeCheckBox(group, QStringLiteral("CheckBoxMask") + kind + role, text, kHalfRowText);
   };
   for (int i = 1; i <= kInputCount; ++i) {
     boxes.inputs[i - 1] = make(QStringLiteral("Input%1").arg(i), QStringLiteral("Вх.%1").arg(i));
@@ -63,24 +64,29 @@ ConnectionPanel::SourceBoxes ConnectionPanel::MakeSources(QGroupBox* group, cons
   boxes.test = make(QStringLiteral("Test"), QStringLiteral("Тестовое сообщение"));
 
   // Three rows: inputs 1..6; arming, disarming, inputs 7 and 8; power fault and test message.
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(2);
-  for (int i = 0; i < 6; ++i) grid->addWidget(boxes.inputs[i], 0, i);
-  grid->addWidget(boxes.arm, 1, 0, 1, 2);
-  grid->addWidget(boxes.disarm, 1, 2, 1, 2);
-  grid->addWidget(boxes.inputs[6], 1, 4);
-  grid->addWidget(boxes.inputs[7], 1, 5);
-  grid->addWidget(boxes.power, 2, 0, 1, 3);
-  grid->addWidget(boxes.test, 2, 3, 1, 3);
-  static_cast<QVBoxLayout*>(group->layout())->addLayout(grid);
+  const std::initializer_list<QCheckBox*> rows[] = {
+      {boxes.inputs[0], boxes.inputs[1], boxes.inputs[2], boxes.inputs[3], boxes.inputs[4],
+       boxes.inputs[5]},
+      {boxes.arm, boxes.disarm, boxes.inputs[6], boxes.inputs[7]},
+      {boxes.power, boxes.test}};
+  auto* layout = static_cast<QVBoxLayout*>(group->layout());
+  layout->setContentsMargins(3, 2, 3, 3);
+  for (const auto& row : rows) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(2);
+    for (QCheckBox* box : row) line->addWidget(box);
+    line->addStretch(1);
+    layout->addLayout(line);
+  }
+  // The style pads the caption generously; the rows, not that padding, set the width needed.
+  const int caption = group->fontMetrics().horizontalAdvance(group->title());
+  group->setMinimumWidth(std::max(layout->minimumSize().width(), caption));
   return boxes;
 }
 
 ConnectionPanel::ConnectionPanel(QWidget* parent) : PagePanel(parent) {
   setObjectName(QStringLiteral("Panel5"));
-  auto* page = new QVBoxLayout(this);
-  page->setSpacing(4);
+  QVBoxLayout* page = MakePageLayout(this);
   Label74 = MakeHeader(this, QStringLiteral("Label74"), QStringLiteral("Соединение 1"));
   page->addWidget(Label74);
 
@@ -110,8 +116,9 @@ ConnectionPanel::ConnectionPanel(QWidget* parent) : PagePanel(parent) {
   auto* dial = static_cast<QVBoxLayout*>(GroupBox31->layout());
   ComboBoxDialCount = MakeDropDown(GroupBox31, QStringLiteral("ComboBoxDialCount"), CountItems());
   ComboBoxVoiceData =
-      MakeSizedDropDown(GroupBox31, QStringLiteral("ComboBoxVoiceData"), CallTypeItems(), 9);
+      MakeSizedDropDown(GroupBox31, QStringLiteral("ComboBoxVoiceData"), CallTypeItems(), 7);
   auto* counts = new QHBoxLayout;
+  counts->setSpacing(4);
   counts->addWidget(new QLabel(QStringLiteral("Количество")));
   counts->addWidget(ComboBoxDialCount);
   counts->addStretch(1);

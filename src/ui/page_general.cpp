@@ -15,7 +15,7 @@ namespace zt::ui {
 
 GeneralPanel::GeneralPanel(QWidget* parent) : PagePanel(parent) {
   setObjectName(QStringLiteral("Panel1"));
-  auto* page = new QVBoxLayout(this);
+  QVBoxLayout* page = MakePageLayout(this);
   Label15 =
       MakeHeader(this, QStringLiteral("Label15"), QStringLiteral("Общие параметры соединений"));
   page->addWidget(Label15);
@@ -56,8 +56,8 @@ GeneralPanel::GeneralPanel(QWidget* parent) : PagePanel(parent) {
 
   GroupBox12 = MakeGroup(this, QStringLiteral("GroupBox12"),
                          QStringLiteral(" Принцип чередования соединений при дозвоне "));
-  ComboBoxDialPriority =
-      MakeDropDown(GroupBox12, QStringLiteral("ComboBoxDialPriority"), DialPriorityItems());
+  ComboBoxDialPriority = MakeSizedDropDown(GroupBox12, QStringLiteral("ComboBoxDialPriority"),
+                                           DialPriorityItems(), 20);
   ComboBoxDialPriority->setToolTip(
       QStringLiteral("Параметр применяется ко всем соединениям кроме 1, 2 и 3."));
   GroupBox12->layout()->addWidget(ComboBoxDialPriority);

@@ -21,7 +21,7 @@ constexpr int kDischargeMax = 80;
 
 PowerPanel::PowerPanel(QWidget* parent) : PagePanel(parent) {
   setObjectName(QStringLiteral("Panel3"));
-  auto* page = new QVBoxLayout(this);
+  QVBoxLayout* page = MakePageLayout(this);
   Label23 = MakeHeader(this, QStringLiteral("Label23"), QStringLiteral("Питание, индикация"));
   page->addWidget(Label23);
 

@@ -1,5 +1,6 @@
 #include "ui/page_widgets.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,27 +26,52 @@ class HashEchoStyle : public QProxyStyle {
 
 }  // namespace
 
+QVBoxLayout* MakePageLayout(QWidget* page) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
+  return layout;
+}
+
 QGroupBox* MakeGroup(QWidget* parent, const QString& name, const QString& caption) {
   auto* group = new QGroupBox(caption, parent);
   group->setObjectName(name);
   auto* layout = new QVBoxLayout(group);
-  layout->setContentsMargins(6, 4, 6, 4);
-  layout->setSpacing(3);
+  layout->setContentsMargins(5, 2, 5, 4);
+  layout->setSpacing(2);
   return group;
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text) {
-  auto* box = new QCheckBox(text, parent);
+QString WrapText(const QString& text, const QFontMetrics& metrics, int width) {
+  QString wrapped;
+  QString line;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + u' ' + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      wrapped += line + u'\n';
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  return wrapped + line;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text, int text_width) {
+  auto* box = new QCheckBox(parent);
   box->setObjectName(name);
+  // Check boxes do not wrap; long captions are broken into lines that fit the page.
+  box->setText(WrapText(text, box->fontMetrics(), text_width));
   return box;
 }
 
 QComboBox* MakeSizedDropDown(QWidget* parent, const QString& name, const ItemList& items,
                              int characters) {
   QComboBox* combo = MakeDropDown(parent, name, items);
-  // Long items (the test periods) open a list wider than the box itself.
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo->setMinimumContentsLength(characters);
+  // Long items (the test periods, the dial priorities) open a list wider than the box.
+  combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
   return combo;
 }
 

@@ -7,17 +7,28 @@
 #include "ui/io_controls.h"
 
 class QBoxLayout;
+class QFontMetrics;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace zt::ui {
 
+// The layout of a page: header, groups and rows from the top, compact enough for 360 pixels.
+QVBoxLayout* MakePageLayout(QWidget* page);
 // A group box whose caption keeps its blanks, with a vertical layout of compact rows.
 QGroupBox* MakeGroup(QWidget* parent, const QString& name, const QString& caption);
-QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text);
+// How wide a check box's caption may be on a page of 360 pixels, inside a group.
+inline constexpr int kCheckBoxTextWidth = 290;
+// A check box whose caption is broken into lines of at most `text_width` pixels.
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text,
+                        int text_width = kCheckBoxTextWidth);
+// `text` with line breaks between words so that no line is wider than `width` pixels (a
+// single longer word stays whole).
+QString WrapText(const QString& text, const QFontMetrics& metrics, int width);
 
 // A drop-down list (io_controls.h) as wide as `characters` characters of its items.
 QComboBox* MakeSizedDropDown(QWidget* parent, const QString& name, const ItemList& items,

@@ -276,6 +276,17 @@ TEST(PowerPage, DischargeEditAndSpinnerStayInStep) {
   EXPECT_EQ(panel.EditAccDischargeVal->text(), "1");
 }
 
+// The page area beside the tree is 360 x 584 pixels.
+TEST(PageLayout, ClockAndPowerPagesFitThePageArea) {
+  ClockPanel clock;
+  PowerPanel power;
+  for (QWidget* panel : {static_cast<QWidget*>(&clock), static_cast<QWidget*>(&power)}) {
+    const QSize needed = panel->minimumSizeHint();
+    EXPECT_LE(needed.width(), 360) << panel->objectName().toStdString();
+    EXPECT_LE(needed.height(), 584) << panel->objectName().toStdString();
+  }
+}
+
 TEST(UpDown, LeadingIntReadsTheLeadingNumber) {
   const std::pair<const char*, int> cases[] = {
       {"", 0},      {"abc", 0},   {"  +12x", 12},

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -12,6 +13,8 @@
 #include "pages_test_support.h"
 #include "ui/page_connection.h"
 #include "ui/page_general.h"
+#include "ui/page_text.h"
+#include "ui/page_widgets.h"
 
 namespace zt::ui::test {
 namespace {
@@ -24,6 +27,65 @@ std::vector<Byte> Bytes(std::string_view s) {
 }
 std::vector<Byte> Ones(std::size_t n) {
   return std::vector<Byte>(n, 0xFF);
+}
+
+// --- Text at the window's edge -------------------------------------------------------------
+
+TEST(PageText, EveryWindows1251ByteRoundTripsThroughTheControls) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const QString shown = DecodeText(byte);
+    ASSERT_EQ(shown.size(), 1) << b;
+    EXPECT_TRUE(FitsCp1251(shown)) << b;
+    EXPECT_EQ(EncodeText(shown), byte) << b;
+  }
+}
+
+TEST(PageText, ValidatorRefusesWhatTheCodePageLacksAndOverlongText) {
+  const struct {
+    QString text;
+    int max_length;
+    QValidator::State state;
+  } cases[] = {
+      {U("Пароль№1€"), 0, QValidator::Acceptable},
+      {U("αβ"), 0, QValidator::Invalid},
+      {U("café"), 0, QValidator::Invalid},
+      {U("😀"), 0, QValidator::Invalid},
+      {"12345678", 8, QValidator::Acceptable},
+      {"123456789", 8, QValidator::Invalid},
+      {"", 8, QValidator::Acceptable},
+  };
+  for (const auto& c : cases) {
+    Cp1251Validator validator(c.max_length);
+    QString text = c.text;
+    int pos = 0;
+    EXPECT_EQ(validator.validate(text, pos), c.state) << c.text.toStdString();
+  }
+}
+
+TEST(PageWidgets, LongCaptionsAreBrokenBetweenWords) {
+  const QFontMetrics metrics(QApplication::font());
+  const QString text = U("Отбивать входяще вызовы (DTMF управление невозможно)");
+  for (int width : {60, 150, 290, 1000}) {
+    const QString wrapped = WrapText(text, metrics, width);
+    EXPECT_EQ(QString(wrapped).replace(u'\n', u' '), text) << width;
+    for (const QString& line : wrapped.split(u'\n')) {
+      EXPECT_TRUE(metrics.horizontalAdvance(line) <= width || !line.contains(u' '))
+          << width << " " << line.toStdString();
+    }
+  }
+  EXPECT_FALSE(WrapText(text, metrics, 1000).contains(u'\n'));
+}
+
+// The page area beside the tree is 360 x 584 pixels.
+TEST(PageLayout, GeneralAndConnectionPagesFitThePageArea) {
+  GeneralPanel general;
+  ConnectionPanel connection;
+  for (QWidget* panel : {static_cast<QWidget*>(&general), static_cast<QWidget*>(&connection)}) {
+    const QSize needed = panel->minimumSizeHint();
+    EXPECT_LE(needed.width(), 360) << panel->objectName().toStdString();
+    EXPECT_LE(needed.height(), 584) << panel->objectName().toStdString();
+  }
 }
 
 // --- Page 1 -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
@@ -112,6 +113,8 @@ TEST_F(TransferTest, ProgramWritesVerifiesAndFinishes) {
 
   ASSERT_EQ(result.outcome, TransferOutcome::kSuccess) << FromCp1251(result.text);
   EXPECT_EQ(ControllerImage(), image_);
+  // Nothing answers the finishing command, so wait until the controller has taken it.
+  EXPECT_TRUE(controller().WaitRequests(kCmdFinish, 1, std::chrono::seconds(5)));
   EXPECT_EQ(controller().FinishCount(), 1);
   // The status byte goes out as 0 and the block sealed.
   EXPECT_EQ(image_.flash[0], 0);
@@ -223,7 +226,8 @@ class TransferFailureTest : public TransferTest,
 
 TEST_P(TransferFailureTest, ShowsTheFailureAndKeepsWhatTheTableSays) {
   const FailureCase& c = GetParam();
-  const ConfigImage in_controller = PatternImage(7);
+  // Compare runs against a controller that would otherwise match, so only the fault can stop it.
+  const ConfigImage in_controller = c.mode == TransferMode::ModeCompare ? image_ : PatternImage(7);
   LoadController(in_controller);
   for (const char* fault : c.faults) Fault(fault);
   const ConfigImage before = image_;
@@ -315,9 +319,9 @@ INSTANTIATE_TEST_SUITE_P(Table, TransferFailureTest,
                                                        "Программирование [1-й блок] ...",
                                                        0,
                                                        0},
-                                           FailureCase{"ReadBackSilent",
+                                           FailureCase{"ReadBackShort",
                                                        TransferMode::ModeProgram,
-                                                       {"silence cmd=02 skip=2"},
+                                                       {"short cmd=02 skip=2"},
                                                        "Ошибка передачи данных",
                                                        "Чтение конфигурации [2-й блок] ...",
                                                        0,
@@ -338,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TransferFailureTest,
                                                        0},
                                            FailureCase{"ReadFailsAtBlock3",
                                                        TransferMode::ModeRead,
-                                                       {"silence cmd=02 skip=4"},
+                                                       {"short cmd=02 skip=4"},
                                                        "Ошибка передачи данных",
                                                        "Чтение [3-й блок] ...",
                                                        2,

@@ -6,6 +6,7 @@
 
 #include "ui/about_box.h"
 #include "ui/main_window.h"
+#include "ui/read_data.h"
 
 namespace zt::ui {
 
@@ -34,7 +35,10 @@ void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
   action->setEnabled(true);
 }
 
-void TForm1::RunTransfer(TransferMode) {}
+void TForm1::RunTransfer(TransferMode mode) {
+  RunTransferDialog(this, *port_, image_, mode,
+                    [this](const QString& version) { SetStatusText(2, version); });
+}
 
 void TForm1::ComPortConfigExecute() {
   PortDialogOpen = true;

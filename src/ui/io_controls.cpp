@@ -4,8 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "ui/page_text.h"
+#include "ui/page_updown.h"
 
 namespace zt::ui {
 
@@ -65,17 +68,31 @@ QLabel* MakeHeader(QWidget* parent, const QString& name, const QString& text) {
   return label;
 }
 
-QLayout* LabelledRow(QLabel* label, QWidget* control) {
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(label);
-  row->addStretch(1);
-  row->addWidget(control);
-  return row;
+QWidget* MakeScrollingContent(QWidget* panel) {
+  auto* outer = new QVBoxLayout(panel);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(panel);
+  scroll->setObjectName(panel->objectName() + QStringLiteral("Scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  auto* content = new QWidget(scroll);
+  scroll->setWidget(content);
+  return content;
 }
 
-QLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* control) {
-  return LabelledRow(MakeLabel(parent, label), control);
+QWidget* SpinnerPair(QWidget* parent, QLineEdit* edit, UpDown* spinner) {
+  auto* pair = new QWidget(parent);
+  auto* row = new QHBoxLayout(pair);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  edit->setParent(pair);
+  spinner->setParent(pair);
+  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+  row->addWidget(edit);
+  row->addWidget(spinner);
+  return pair;
 }
 
 ReactionGroup::ReactionGroup(const QString& name, const QString& caption, const QString& prefix,
@@ -83,11 +100,13 @@ ReactionGroup::ReactionGroup(const QString& name, const QString& caption, const 
     : QGroupBox(caption, parent) {
   setObjectName(name);
   auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setContentsMargins(5, 2, 5, 4);
+  grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(2);
   grid->setColumnStretch(0, 1);
   for (int row = 0; row < kReactionRows; ++row) {
     boxes[row] = MakeDropDown(this, prefix + QString::number(row + 1), ReactionItems());
+
     grid->addWidget(MakeLabel(this, QString::fromUtf8(kOutputRowNames[row])), row, 0);
     grid->addWidget(boxes[row], row, 1);
   }

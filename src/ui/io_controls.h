@@ -11,11 +11,12 @@
 
 #include "model/value_lists.h"
 
-class QBoxLayout;
 class QLabel;
-class QLayout;
+class QLineEdit;
 
 namespace zt::ui {
+
+class UpDown;
 
 inline constexpr int kReactionRows = 7;  // relay 1, relay 2, output 1..5
 
@@ -40,9 +41,13 @@ std::string StoredText(const QComboBox* box);
 QLabel* MakeLabel(QWidget* parent, const QString& text);
 // The page's bold header line.
 QLabel* MakeHeader(QWidget* parent, const QString& name, const QString& text);
-// A label at the left and `control` at the right edge of the row.
-QLayout* LabelledRow(QWidget* parent, const QString& label, QWidget* control);
-QLayout* LabelledRow(QLabel* label, QWidget* control);
+
+// A page taller than the page area: `panel` gets a frameless area that scrolls vertically; the
+// controls go into the returned widget, laid out by its vertical layout.
+QWidget* MakeScrollingContent(QWidget* panel);
+
+// A number edit with its spinner beside it, as one widget for the right edge of a row.
+QWidget* SpinnerPair(QWidget* parent, QLineEdit* edit, UpDown* spinner);
 
 // A group of seven rows "Реле 1" .. "Выход 5", each with a Reaction list named `prefix`
 // followed by the row's number (ComboBoxArmToRele1 .. ComboBoxArmToRele7).

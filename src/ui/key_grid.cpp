@@ -96,7 +96,12 @@ KeyGrid::KeyGrid(QWidget* parent) : QTableWidget(kKeyRows + 1, kColumns, parent)
       setItem(row, column, item);
     }
   }
-  setFixedSize(kGridWidth, (kKeyRows + 1) * kRowHeight + 2 * frameWidth());
+  // 345 pixels wide where the page has room; narrower beside a page's scroll bar.
+  setFixedHeight((kKeyRows + 1) * kRowHeight + 2 * frameWidth());
+  setMaximumWidth(kGridWidth);
+  setMinimumWidth(kGridWidth - 30);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  resize(kGridWidth, height());
   Prepare();
 }
 
@@ -114,10 +119,23 @@ void KeyGrid::Prepare() {
   SetCells(kCodeColumn, 0, QStringLiteral("Код ключа TOUCH"));
   SetCells(kNameColumn, 0, QStringLiteral("Имя пользователя"));
   for (int row = 1; row <= kKeyRows; ++row) SetCells(0, row, QString::number(row));
+  SetColumnWidths();
+}
+
+void KeyGrid::SetColumnWidths() {
   setColumnWidth(0, kNumberColumnWidth);
   const int half = (width() - columnWidth(0)) / 2 - 12;
   setColumnWidth(kCodeColumn, half);
   setColumnWidth(kNameColumn, half);
+}
+
+QSize KeyGrid::sizeHint() const {
+  return {kGridWidth, height()};
+}
+
+void KeyGrid::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  SetColumnWidths();
 }
 
 QString KeyGrid::StringGrid1GetEditMask(int column, int) {

@@ -26,6 +26,9 @@ class KeyGrid : public QTableWidget {
 
   // What entering the page does first: header texts, row numbers and column widths.
   void Prepare();
+  // Column 0 is 20 pixels, the other two share the rest: (width - 20) / 2 - 12 each.
+  void SetColumnWidths();
+  QSize sizeHint() const override;
 
   // The edit mask (Qt notation) of a cell about to be edited: key codes take up to 16 letters
   // or digits in upper case, names up to 8 letters or digits.
@@ -48,6 +51,7 @@ class KeyGrid : public QTableWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   int KeyRowAt(int y) const;  // the key row under a viewport position, limited to 1..8

@@ -7,14 +7,20 @@
 
 #include "model/fields.h"
 #include "ui/page_text.h"
+#include "ui/page_widgets.h"
 
 namespace zt::ui {
 
 namespace {
 
+// Captions wrap inside the mode group of a 360-pixel page.
+constexpr int kModeTextWidth = 280;
+constexpr int kPageTextWidth = 300;
+
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QRadioButton(caption, parent);
+  auto* button = new QRadioButton(parent);
   button->setObjectName(QLatin1String(name));
+  button->setText(WrapText(caption, button->fontMetrics(), kModeTextWidth));
   return button;
 }
 
@@ -22,10 +28,14 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& captio
 
 ArmingPanel::ArmingPanel(QWidget* parent) : PagePanel(parent) {
   setObjectName(QStringLiteral("Panel4"));
-  Label21 = MakeHeader(this, QStringLiteral("Label21"), QStringLiteral("Вход [ОХРАНА]"));
+  // Taller than the page area with most fonts: the page scrolls rather than squeezing.
+  QWidget* content = MakeScrollingContent(this);
+  QVBoxLayout* page = MakePageLayout(content);
+  Label21 = MakeHeader(content, QStringLiteral("Label21"), QStringLiteral("Вход [ОХРАНА]"));
+  page->addWidget(Label21);
 
-  GroupBox11 = new QGroupBox(QStringLiteral(" Режим входа "), this);
-  GroupBox11->setObjectName(QStringLiteral("GroupBox11"));
+  GroupBox11 = MakeGroup(content, QStringLiteral("GroupBox11"), QStringLiteral(" Режим входа "));
+  auto* mode = static_cast<QVBoxLayout*>(GroupBox11->layout());
   RadioButtonPulsAD = MakeRadio(GroupBox11, "RadioButtonPulsAD",
                                 QStringLiteral("Смена режима ОХРАНА/НАБЛЮДЕНИЕ импульсом"));
   RadioButtonLevelAD =
@@ -39,63 +49,45 @@ ArmingPanel::ArmingPanel(QWidget* parent) : PagePanel(parent) {
   RadioButtonTouchAD = MakeRadio(GroupBox11, "RadioButtonTouchAD",
                                  QStringLiteral("Смена режима ОХРАНА/НАБЛЮДЕНИЕ - TOUCH"));
   RadioButtonPulsAD->setChecked(true);
-
-  EditDelayARM = new QLineEdit(GroupBox11);
-  EditDelayARM->setObjectName(QStringLiteral("EditDelayARM"));
-  EditDelayARM->setFixedWidth(40);
-  UpDownDelayARM = new UpDown(0, 240, 2, GroupBox11);
-  UpDownDelayARM->setObjectName(QStringLiteral("UpDownDelayARM"));
-  UpDownDelayARM->Associate(EditDelayARM);
-
-  auto* mode = new QVBoxLayout(GroupBox11);
-  mode->setContentsMargins(8, 4, 8, 6);
-  mode->setSpacing(2);
   mode->addWidget(RadioButtonPulsAD);
   mode->addWidget(RadioButtonLevelAD);
   mode->addWidget(RadioButtonPulsARM);
   auto* second_line = new QHBoxLayout;
-  second_line->setContentsMargins(20, 0, 0, 0);  // indented under the button's caption
+  second_line->setContentsMargins(22, 0, 0, 0);  // under the button's caption
   second_line->addWidget(Label22);
   mode->addLayout(second_line);
   mode->addWidget(RadioButtonTouchAD);
-  auto* delay = new QHBoxLayout;
-  delay->addWidget(MakeLabel(
-      GroupBox11, QStringLiteral("Задержка взвода после поступления\nактивного уровня, С")));
-  delay->addStretch(1);
-  delay->addWidget(EditDelayARM);
-  delay->addWidget(UpDownDelayARM);
-  delay->setSpacing(0);
-  mode->addLayout(delay);
 
-  CheckBoxDisableArmIfInsAct = new QCheckBox(
-      QStringLiteral("Не переходить в режим ОХРАНА, если активен один из входов"), this);
-  CheckBoxDisableArmIfInsAct->setObjectName(QStringLiteral("CheckBoxDisableArmIfInsAct"));
+  EditDelayARM = new QLineEdit;
+  EditDelayARM->setObjectName(QStringLiteral("EditDelayARM"));
+  UpDownDelayARM = new UpDown(0, 240, 2);
+  UpDownDelayARM->setObjectName(QStringLiteral("UpDownDelayARM"));
+  UpDownDelayARM->Associate(EditDelayARM);
+  AddLabelledRow(mode, QStringLiteral("Задержка взвода после поступления активного уровня, С"),
+                 SpinnerPair(GroupBox11, EditDelayARM, UpDownDelayARM));
+  page->addWidget(GroupBox11);
+
+  CheckBoxDisableArmIfInsAct = MakeCheckBox(
+      content, QStringLiteral("CheckBoxDisableArmIfInsAct"),
+      QStringLiteral("Не переходить в режим ОХРАНА, если активен один из входов"), kPageTextWidth);
+  page->addWidget(CheckBoxDisableArmIfInsAct);
 
   GroupBox5 =
       new ReactionGroup(QStringLiteral("GroupBox5"), QStringLiteral("При переходе в реж. ОХРАНА "),
-                        QStringLiteral("ComboBoxArmToRele"), this);
+                        QStringLiteral("ComboBoxArmToRele"), content);
   GroupBox7 =
       new ReactionGroup(QStringLiteral("GroupBox7"), QStringLiteral(" Переход в НАБЛЮДЕНИЕ "),
-                        QStringLiteral("ComboBoxDisarmToRele"), this);
+                        QStringLiteral("ComboBoxDisarmToRele"), content);
   ComboBoxArmToRele = GroupBox5->boxes;
   ComboBoxDisarmToRele = GroupBox7->boxes;
-  auto* reactions = new QHBoxLayout;
-  reactions->setSpacing(4);
-  reactions->addWidget(GroupBox5);
-  reactions->addWidget(GroupBox7);
+  // One block above the other: their captions are too wide to stand side by side.
+  page->addWidget(GroupBox5);
+  page->addWidget(GroupBox7);
 
-  ComboBoxADHint = MakeDropDown(this, QStringLiteral("ComboBoxADHint"), KeyHintItems());
-  StringGrid1 = new KeyGrid(this);
-
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(6, 4, 6, 4);
-  page->setSpacing(4);
-  page->addWidget(Label21);
-  page->addWidget(GroupBox11);
-  page->addWidget(CheckBoxDisableArmIfInsAct);
-  page->addLayout(reactions);
-  page->addLayout(LabelledRow(this, QStringLiteral("В сообщении передавать"), ComboBoxADHint));
-  page->addWidget(StringGrid1);
+  ComboBoxADHint = MakeDropDown(content, QStringLiteral("ComboBoxADHint"), KeyHintItems());
+  AddLabelledRow(page, QStringLiteral("В сообщении передавать"), ComboBoxADHint);
+  StringGrid1 = new KeyGrid(content);
+  page->addWidget(StringGrid1, 0, Qt::AlignHCenter);
   page->addStretch(1);
 }
 

@@ -5,15 +5,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/page_widgets.h"
+
 namespace zt::ui {
 
 namespace {
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
+constexpr int kPageTextWidth = 300;  // check box captions wrap within the page
+constexpr int kTextBoxWidth = 100;   // the 8-character names
 
 QSlider* MakeTrackBar(QWidget* parent, const char* name) {
   auto* bar = new QSlider(Qt::Horizontal, parent);
@@ -28,23 +27,9 @@ QSlider* MakeTrackBar(QWidget* parent, const char* name) {
 QLabel* MakeValueLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
-  label->setFixedWidth(52);
+  label->setFixedWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("0.000 %")) + 4);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
-}
-
-// A number edit with its spinner at the right of the row.
-QWidget* SpinnerPair(QWidget* parent, QLineEdit* edit, UpDown* spinner) {
-  auto* pair = new QWidget(parent);
-  auto* row = new QHBoxLayout(pair);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  edit->setParent(pair);
-  spinner->setParent(pair);
-  edit->setFixedWidth(40);
-  row->addWidget(edit);
-  row->addWidget(spinner);
-  return pair;
 }
 
 }  // namespace
@@ -59,14 +44,16 @@ QString EntryZoneWarning(int n) {
 
 InputPanel::InputPanel(QWidget* parent) : PagePanel(parent) {
   setObjectName(QStringLiteral("Panel6"));
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(6, 4, 6, 4);
-  page->setSpacing(3);
-  Label10 = MakeHeader(this, QStringLiteral("Label10"), {});
-  page->addWidget(Label10);
+  // The page is taller than the page area: it scrolls rather than squeezing its lists.
+  content_ = MakeScrollingContent(this);
+  page_layout_ = MakePageLayout(content_);
+
+  Label10 = MakeHeader(content_, QStringLiteral("Label10"), {});
+  page_layout_->addWidget(Label10);
   CreateTopRows();
   CreateZoneGroup();
   CreateBottomRows();
+  page_layout_->addStretch(1);
   ShowCaptions(1);
 
   connect(TrackBarHiBarrier, &QSlider::valueChanged, this, &InputPanel::TrackBarHiBarrierChange);
@@ -77,44 +64,43 @@ InputPanel::InputPanel(QWidget* parent) : PagePanel(parent) {
 }
 
 void InputPanel::CreateTopRows() {
-  auto* page = static_cast<QVBoxLayout*>(layout());
-  CheckBoxSensEn = MakeCheckBox(this, "CheckBoxSensEn", QStringLiteral("Разрешен"));
+  CheckBoxSensEn =
+      MakeCheckBox(content_, QStringLiteral("CheckBoxSensEn"), QStringLiteral("Разрешен"));
   CheckBoxSensEn->setChecked(true);
-  ComboBoxSensType = MakeDropDown(this, QStringLiteral("ComboBoxSensType"), InputTypeItems());
+  ComboBoxSensType =
+      MakeSizedDropDown(content_, QStringLiteral("ComboBoxSensType"), InputTypeItems(), 10);
   auto* first = new QHBoxLayout;
   first->addWidget(CheckBoxSensEn);
   first->addStretch(1);
-  first->addWidget(MakeLabel(this, QStringLiteral("Тип входа")));
+  first->addWidget(MakeLabel(content_, QStringLiteral("Тип входа")));
   first->addWidget(ComboBoxSensType);
-  page->addLayout(first);
+  page_layout_->addLayout(first);
 
-  ComboBoxSensName = MakeTextBox(this, QStringLiteral("ComboBoxSensName"), InputNameSuggestions(),
-                                 QStringLiteral("SENSOR1"));
-  ComboBoxSensActSt = MakeTextBox(this, QStringLiteral("ComboBoxSensActSt"), StateTextSuggestions(),
-                                  QStringLiteral("ON"));
-  ComboBoxSensPassSt = MakeTextBox(this, QStringLiteral("ComboBoxSensPassSt"),
+  ComboBoxSensName = MakeTextBox(content_, QStringLiteral("ComboBoxSensName"),
+                                 InputNameSuggestions(), QStringLiteral("SENSOR1"));
+  ComboBoxSensActSt = MakeTextBox(content_, QStringLiteral("ComboBoxSensActSt"),
+                                  StateTextSuggestions(), QStringLiteral("ON"));
+  ComboBoxSensPassSt = MakeTextBox(content_, QStringLiteral("ComboBoxSensPassSt"),
                                    StateTextSuggestions(), QStringLiteral("OFF"));
   for (QComboBox* box : {ComboBoxSensName, ComboBoxSensActSt, ComboBoxSensPassSt}) {
-    box->setFixedWidth(110);
+    box->setFixedWidth(kTextBoxWidth);
   }
-  page->addLayout(LabelledRow(this, QStringLiteral("Название входа"), ComboBoxSensName));
-  page->addLayout(
-      LabelledRow(this, QStringLiteral("Название активного состояния входа"), ComboBoxSensActSt));
-  page->addLayout(
-      LabelledRow(this, QStringLiteral("Название пассивного состояния входа"), ComboBoxSensPassSt));
+  AddLabelledRow(page_layout_, QStringLiteral("Название входа"), ComboBoxSensName);
+  AddLabelledRow(page_layout_, QStringLiteral("Название активного состояния входа"),
+                 ComboBoxSensActSt);
+  AddLabelledRow(page_layout_, QStringLiteral("Название пассивного состояния входа"),
+                 ComboBoxSensPassSt);
 
-  GroupBox2 = new QGroupBox(QStringLiteral(" Активный входной уровень "), this);
-  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+  GroupBox2 = MakeGroup(content_, QStringLiteral("GroupBox2"),
+                        QStringLiteral(" Активный входной уровень "));
   ComboBoxSensActLevel =
-      MakeDropDown(GroupBox2, QStringLiteral("ComboBoxSensActLevel"), ActiveLevelItems());
-  auto* level = new QVBoxLayout(GroupBox2);
-  level->setContentsMargins(6, 2, 6, 4);
-  level->addWidget(ComboBoxSensActLevel);
-  page->addWidget(GroupBox2);
+      MakeSizedDropDown(GroupBox2, QStringLiteral("ComboBoxSensActLevel"), ActiveLevelItems(), 20);
+  GroupBox2->layout()->addWidget(ComboBoxSensActLevel);
+  page_layout_->addWidget(GroupBox2);
 }
 
 void InputPanel::CreateZoneGroup() {
-  GroupBox10 = new QGroupBox(QStringLiteral(" Границы тревожной зоны "), this);
+  GroupBox10 = new QGroupBox(QStringLiteral(" Границы тревожной зоны "), content_);
   GroupBox10->setObjectName(QStringLiteral("GroupBox10"));
   TrackBarHiBarrier = MakeTrackBar(GroupBox10, "TrackBarHiBarrier");
   TrackBarLoBarrier = MakeTrackBar(GroupBox10, "TrackBarLoBarrier");
@@ -133,8 +119,9 @@ void InputPanel::CreateZoneGroup() {
   ButtonVoltPerc->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
   auto* grid = new QGridLayout(GroupBox10);
-  grid->setContentsMargins(6, 2, 6, 4);
+  grid->setContentsMargins(5, 2, 5, 4);
   grid->setVerticalSpacing(1);
+  grid->setHorizontalSpacing(4);
   const struct {
     const char* label;
     QWidget* control;
@@ -149,71 +136,72 @@ void InputPanel::CreateZoneGroup() {
   }
   grid->addWidget(ButtonVoltPerc, 0, 3, 3, 1);
   grid->setColumnStretch(1, 1);
-  static_cast<QVBoxLayout*>(layout())->addWidget(GroupBox10);
+  page_layout_->addWidget(GroupBox10);
 }
 
 void InputPanel::CreateBottomRows() {
-  auto* page = static_cast<QVBoxLayout*>(layout());
-  ComboBoxInterType = MakeDropDown(this, QStringLiteral("ComboBoxInterType"), ZoneLinkItems());
-  page->addLayout(LabelledRow(this, QStringLiteral("Связь с другими входами"), ComboBoxInterType));
+  ComboBoxInterType =
+      MakeSizedDropDown(content_, QStringLiteral("ComboBoxInterType"), ZoneLinkItems(), 24);
+  AddLabelledRow(page_layout_, QStringLiteral("Связь с другими входами"), ComboBoxInterType);
   CheckBox24HZone = MakeCheckBox(
-      this, "CheckBox24HZone", QStringLiteral("Всегда контролировать этот вход (24 часа в сутки)"));
-  page->addWidget(CheckBox24HZone);
+      content_, QStringLiteral("CheckBox24HZone"),
+      QStringLiteral("Всегда контролировать этот вход (24 часа в сутки)"), kPageTextWidth);
+  page_layout_->addWidget(CheckBox24HZone);
   ComboBoxAverageTime =
-      MakeDropDown(this, QStringLiteral("ComboBoxAverageTime"), AveragingTimeItems());
-  page->addLayout(
-      LabelledRow(this, QStringLiteral("Время усреднения входного сгнала"), ComboBoxAverageTime));
+      MakeSizedDropDown(content_, QStringLiteral("ComboBoxAverageTime"), AveragingTimeItems(), 9);
+  AddLabelledRow(page_layout_, QStringLiteral("Время усреднения входного сгнала"),
+                 ComboBoxAverageTime);
 
-  EditAlarmDelay = new QLineEdit(this);
+  EditAlarmDelay = new QLineEdit;
   EditAlarmDelay->setObjectName(QStringLiteral("EditAlarmDelay"));
-  UpDownDelayTime = new UpDown(0, 126, 2, this);
+  UpDownDelayTime = new UpDown(0, 126, 2);
   UpDownDelayTime->setObjectName(QStringLiteral("UpDownDelayTime"));
   UpDownDelayTime->Associate(EditAlarmDelay);
-  page->addLayout(LabelledRow(this,
-                              QStringLiteral("Задержка выдачи сигнального сообщения\nи управления "
-                                             "выходами при активизации входа, С"),
-                              SpinnerPair(this, EditAlarmDelay, UpDownDelayTime)));
+  AddLabelledRow(page_layout_,
+                 QStringLiteral("Задержка выдачи сигнального сообщения и управления выходами "
+                                "при активизации входа, С"),
+                 SpinnerPair(content_, EditAlarmDelay, UpDownDelayTime));
 
-  EditRecoveryTime = new QLineEdit(this);
+  EditRecoveryTime = new QLineEdit;
   EditRecoveryTime->setObjectName(QStringLiteral("EditRecoveryTime"));
-  UpDownRecoveryTime = new UpDown(0, 63, 1, this);
+  UpDownRecoveryTime = new UpDown(0, 63, 1);
   UpDownRecoveryTime->setObjectName(QStringLiteral("UpDownRecoveryTime"));
   UpDownRecoveryTime->Associate(EditRecoveryTime);
   UpDownRecoveryTime->SetPosition(1);
-  page->addLayout(LabelledRow(
-      this, QStringLiteral("Время восстановления опроса\nдатчика после срабатывания, Мин"),
-      SpinnerPair(this, EditRecoveryTime, UpDownRecoveryTime)));
+  AddLabelledRow(page_layout_,
+                 QStringLiteral("Время восстановления опроса датчика после срабатывания, Мин"),
+                 SpinnerPair(content_, EditRecoveryTime, UpDownRecoveryTime));
 
-  ComboBoxAlarmTry = MakeDropDown(this, QStringLiteral("ComboBoxAlarmTry"), AlarmLimitItems());
-  page->addLayout(
-      LabelledRow(this, QStringLiteral("В одной охранной сессии\nформировать тревожные сообщения"),
-                  ComboBoxAlarmTry));
-  CheckBoxListen = MakeCheckBox(this, "CheckBoxListen", {});
-  CheckBoxReleToAlarm =
-      MakeCheckBox(this, "CheckBoxReleToAlarm",
-                   QStringLiteral("Все выходы/реле управляется тревожным событием"));
-  page->addWidget(CheckBoxListen);
-  page->addWidget(CheckBoxReleToAlarm);
+  ComboBoxAlarmTry =
+      MakeSizedDropDown(content_, QStringLiteral("ComboBoxAlarmTry"), AlarmLimitItems(), 14);
+  AddLabelledRow(page_layout_,
+                 QStringLiteral("В одной охранной сессии формировать тревожные сообщения"),
+                 ComboBoxAlarmTry);
+  CheckBoxListen = MakeCheckBox(content_, QStringLiteral("CheckBoxListen"), {});
+  CheckBoxReleToAlarm = MakeCheckBox(
+      content_, QStringLiteral("CheckBoxReleToAlarm"),
+      QStringLiteral("Все выходы/реле управляется тревожным событием"), kPageTextWidth);
+  page_layout_->addWidget(CheckBoxListen);
+  page_layout_->addWidget(CheckBoxReleToAlarm);
 
   GroupBox37 =
       new ReactionGroup(QStringLiteral("GroupBox37"), QStringLiteral(" При переходе в акт. сост. "),
-                        QStringLiteral("ComboBoxActRele"), this);
+                        QStringLiteral("ComboBoxActRele"), content_);
   GroupBox38 = new ReactionGroup(QStringLiteral("GroupBox38"),
                                  QStringLiteral(" При переходе в пасс. сост. "),
-                                 QStringLiteral("ComboBoxPassRele"), this);
+                                 QStringLiteral("ComboBoxPassRele"), content_);
   ComboBoxActRele = GroupBox37->boxes;
   ComboBoxPassRele = GroupBox38->boxes;
-  auto* reactions = new QHBoxLayout;
-  reactions->setSpacing(4);
-  reactions->addWidget(GroupBox37);
-  reactions->addWidget(GroupBox38);
-  page->addLayout(reactions);
-  page->addStretch(1);
+  // One block above the other: their captions are too wide to stand side by side.
+  page_layout_->addWidget(GroupBox37);
+  page_layout_->addWidget(GroupBox38);
 }
 
 void InputPanel::ShowCaptions(int n) {
   Label10->setText(QStringLiteral("Вход %1").arg(n));
-  CheckBoxListen->setText(QStringLiteral("Устанавливать соединение по номеру %1 из списка").arg(n));
+  CheckBoxListen->setText(
+      WrapText(QStringLiteral("Устанавливать соединение по номеру %1 из списка").arg(n),
+               CheckBoxListen->fontMetrics(), kPageTextWidth));
 }
 
 MeasurementWidgets InputPanel::Measurement() const {

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <array>
 
 #include "ui/io_controls.h"
@@ -91,6 +92,8 @@ class InputPanel : public PagePanel {
   void ShowCaptions(int n);
   MeasurementWidgets Measurement() const;
 
+  QWidget* content_ = nullptr;  // what the page's scroll area shows
+  QVBoxLayout* page_layout_ = nullptr;
   int page_ = -1;
   ConfigImage* image_ = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "model/fields.h"
 #include "ui/io_controls.h"
+#include "ui/page_widgets.h"
 
 namespace zt::ui {
 
@@ -20,24 +21,18 @@ int OutputOfPage(int page) {
   return page - (kFirstOutputPage - 1);
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
-
 }  // namespace
 
 OutputPanel::OutputPanel(QWidget* parent) : PagePanel(parent) {
   setObjectName(QStringLiteral("Panel9"));
   Label6 = MakeHeader(this, QStringLiteral("Label6"), {});
-  CheckBoxReleEn = MakeCheckBox(this, "CheckBoxReleEn", {});
+  CheckBoxReleEn = MakeCheckBox(this, QStringLiteral("CheckBoxReleEn"), {});
   CheckBoxReleEn->setChecked(true);
   ComboBoxReleName = MakeTextBox(this, QStringLiteral("ComboBoxReleName"), OutputNameSuggestions(),
                                  QStringLiteral("RELAY"));
   ComboBoxReleName->setFixedWidth(110);
-  CheckBoxReleInversion =
-      MakeCheckBox(this, "CheckBoxReleInversion", QStringLiteral("Инверсия выхода"));
+  CheckBoxReleInversion = MakeCheckBox(this, QStringLiteral("CheckBoxReleInversion"),
+                                       QStringLiteral("Инверсия выхода"));
 
   GroupBox4 = new QGroupBox(QStringLiteral(" Тип коммутации "), this);
   GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
@@ -45,20 +40,17 @@ OutputPanel::OutputPanel(QWidget* parent) : PagePanel(parent) {
   RadioButtonReleLevel->setObjectName(QStringLiteral("RadioButtonReleLevel"));
   RadioButtonRelePulse = new QRadioButton(QStringLiteral("импульс"), GroupBox4);
   RadioButtonRelePulse->setObjectName(QStringLiteral("RadioButtonRelePulse"));
-  EditRelePulseTime = new QLineEdit(GroupBox4);
+  EditRelePulseTime = new QLineEdit;
   EditRelePulseTime->setObjectName(QStringLiteral("EditRelePulseTime"));
-  EditRelePulseTime->setFixedWidth(40);
-  UpDownRelePulseTime = new UpDown(1, 250, 1, GroupBox4);
+  UpDownRelePulseTime = new UpDown(1, 250, 1);
   UpDownRelePulseTime->setObjectName(QStringLiteral("UpDownRelePulseTime"));
   UpDownRelePulseTime->Associate(EditRelePulseTime);
   auto* switching = new QHBoxLayout(GroupBox4);
-  switching->setContentsMargins(8, 2, 8, 4);
+  switching->setContentsMargins(5, 2, 5, 4);
   switching->addWidget(RadioButtonReleLevel);
   switching->addWidget(RadioButtonRelePulse);
   switching->addStretch(1);
-  switching->addWidget(EditRelePulseTime);
-  switching->addSpacing(0);
-  switching->addWidget(UpDownRelePulseTime);
+  switching->addWidget(SpinnerPair(GroupBox4, EditRelePulseTime, UpDownRelePulseTime));
   switching->addWidget(MakeLabel(GroupBox4, QStringLiteral("Сек.")));
   for (QRadioButton* button : {RadioButtonReleLevel, RadioButtonRelePulse}) {
     connect(button, &QRadioButton::toggled, this, [this](bool checked) {
@@ -67,17 +59,15 @@ OutputPanel::OutputPanel(QWidget* parent) : PagePanel(parent) {
   }
   RadioButtonReleLevel->setChecked(true);
 
-  CheckBoxSMSControlEn = MakeCheckBox(this, "CheckBoxSMSControlEn",
+  CheckBoxSMSControlEn = MakeCheckBox(this, QStringLiteral("CheckBoxSMSControlEn"),
                                       QStringLiteral("Разрешено управлять командами по SMS"));
-  CheckBoxDTMFControlEn =
-      MakeCheckBox(this, "CheckBoxDTMFControlEn", QStringLiteral("Разрешено управлять по DTMF"));
+  CheckBoxDTMFControlEn = MakeCheckBox(this, QStringLiteral("CheckBoxDTMFControlEn"),
+                                       QStringLiteral("Разрешено управлять по DTMF"));
 
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(6, 4, 6, 4);
-  page->setSpacing(4);
+  QVBoxLayout* page = MakePageLayout(this);
   page->addWidget(Label6);
   page->addWidget(CheckBoxReleEn);
-  page->addLayout(LabelledRow(this, QStringLiteral("Название"), ComboBoxReleName));
+  AddLabelledRow(page, QStringLiteral("Название"), ComboBoxReleName);
   page->addWidget(CheckBoxReleInversion);
   page->addWidget(GroupBox4);
   page->addWidget(CheckBoxSMSControlEn);

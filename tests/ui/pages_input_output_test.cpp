@@ -229,13 +229,18 @@ TEST(InputOutputBinding, ValuesNoItemShowsStayUntilAnItemIsPicked) {
   }
 }
 
+// A caption as read, whatever lines the page broke it into.
+QString Caption(const QAbstractButton* button) {
+  return button->text().replace(u'\n', u' ');
+}
+
 TEST(InputOutputCaptions, HeaderAndListenBoxNameTheInput) {
   ConfigImage image = Base();
   InputPanel panel;
   for (int n = 1; n <= 8; ++n) {
     panel.LoadPage(image, 13 + n);
     EXPECT_EQ(panel.Label10->text(), QStringLiteral("Вход %1").arg(n));
-    EXPECT_EQ(panel.CheckBoxListen->text(),
+    EXPECT_EQ(Caption(panel.CheckBoxListen),
               QStringLiteral("Устанавливать соединение по номеру %1 из списка").arg(n));
   }
 }
@@ -284,7 +289,7 @@ TEST(InputOutputControls, FreshPanelsShowTheirInitialState) {
   EXPECT_EQ(in.LabelCurrentVal->text(), "0 В");
   EXPECT_EQ(in.LabelLoBarrier->text(), "0");
   EXPECT_EQ(in.ButtonVoltPerc->text(), "В");
-  EXPECT_EQ(in.CheckBoxListen->text(), "Устанавливать соединение по номеру 1 из списка");
+  EXPECT_EQ(Caption(in.CheckBoxListen), "Устанавливать соединение по номеру 1 из списка");
   for (QComboBox* box : {in.ComboBoxSensType, in.ComboBoxSensActLevel, in.ComboBoxInterType,
                          in.ComboBoxAverageTime, in.ComboBoxAlarmTry}) {
     EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();

@@ -1,0 +1,102 @@
+#include "live/live_cycle.h"
+
+#include <condition_variable>
+#include <exception>
+
+#include "link/protocol.h"
+#include "link/replies.h"
+#include "live/clock_text.h"
+#include "live/live_texts.h"
+
+namespace zt {
+
+LiveCycle::LiveCycle(TComPort& port, LiveView& view, PortGuard* guard)
+    : port_(port), view_(view), guard_(guard), link_(port) {}
+
+void LiveCycle::SetClockText(std::string text) {
+  std::lock_guard lock(clock_text_mutex_);
+  clock_text_ = std::move(text);
+}
+
+std::string LiveCycle::ClockText() const {
+  std::lock_guard lock(clock_text_mutex_);
+  return clock_text_;
+}
+
+void LiveCycle::Run(std::stop_token stop) {
+  std::mutex pause_mutex;
+  std::condition_variable_any pause;
+  while (!stop.stop_requested()) {
+    CycleEnd end = CycleEnd::kIdle;
+    try {
+      end = RunCycle();
+    } catch (const std::exception& error) {
+      // Whatever went wrong, the next cycle tries again: the worker never ends the program.
+      view_.ShowStatus(error.what());
+    }
+    if (end == CycleEnd::kIdle) {
+      std::unique_lock lock(pause_mutex);
+      pause.wait_for(lock, stop, idle_pause_, [] { return false; });
+    }
+  }
+}
+
+LiveCycle::CycleEnd LiveCycle::RunCycle() {
+  const int page = view_.PageIndex();
+  current_page_ = page;
+  if (view_.PortDialogOpen()) {
+    view_.ShowStatus(PortDialogOpenText());
+    return CycleEnd::kIdle;
+  }
+  PortTurn turn = guard_ ? PortTurn(*guard_) : PortTurn();
+  if (!port_.Connected()) {
+    view_.ShowStatus(PortMissingText(port_.Port()));
+    return CycleEnd::kIdle;
+  }
+  try {
+    return PortCycle(page, turn);
+  } catch (const EComPort& error) {
+    if (turn.owns_lock()) turn.unlock();
+    view_.ShowStatus(PortErrorText(error.what()));
+    return CycleEnd::kIdle;
+  }
+}
+
+LiveCycle::CycleEnd LiveCycle::PortCycle(int page, PortTurn& turn) {
+  if (page == kLiveClockPage) view_.ShowPcClock(PcClockText(std::chrono::system_clock::now()));
+  if (!PollState()) return CycleEnd::kPolled;
+  if (page == kLiveClockPage) {
+    ClockStep();
+  } else if (page == kLiveKeyPage) {
+    KeyStep(turn);
+  } else if (page >= kLiveFirstInputPage && page <= kLiveLastInputPage) {
+    LevelStep(static_cast<std::uint8_t>(page - kLiveFirstInputPage));
+  }
+  return CycleEnd::kPolled;
+}
+
+std::optional<std::uint8_t> LiveCycle::PollState() {
+  const std::optional<std::string> line = link_.PollState();
+  IdentityReply reply;
+  if (line)
+    reply = ParseIdentityReply(*line);
+  else
+    reply.error = ReplyError::kLength;
+  if (!reply.ok()) {
+    view_.ShowStatus(NotFoundText(port_.Port()));
+    // A reply that came back whole but with a foreign command byte leaves the version as it was.
+    if (reply.error != ReplyError::kCommand) view_.ShowVersion(std::string());
+    return std::nullopt;
+  }
+  if (!IsSupportedVersion(reply.version)) {
+    view_.ShowStatus(UnsupportedText(reply.version));
+    view_.ShowVersion(reply.version);
+    return std::nullopt;
+  }
+  view_.ShowStatus(ModemStateText(reply.modem_state));
+  view_.ShowVersion(reply.version);
+  if (reply.modem_state == 0xFF) return std::nullopt;
+  return reply.modem_state;
+}
+
+}  // namespace zt

@@ -1,0 +1,77 @@
+// The live worker's body (TMainPanelControl): endless cycles that poll the controller's modem
+// state and version for the page on show and then do that page's live job: the clock on page
+// 10, touch-key registration on page 12, the input level on pages 14..21.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+#include "link/com_port.h"
+#include "link/port_guard.h"
+#include "live/live_link.h"
+#include "live/live_view.h"
+
+namespace zt {
+
+inline constexpr int kLiveClockPage = 10;
+inline constexpr int kLiveKeyPage = 12;
+inline constexpr int kLiveFirstInputPage = 14;
+inline constexpr int kLiveLastInputPage = 21;
+
+class LiveCycle {
+ public:
+  // How long a cycle that could not use the port (port closed, port dialog open, port error)
+  // waits before the next, so that an idle link costs next to no processor time.
+  static constexpr std::chrono::milliseconds kIdlePause{200};
+
+  // `guard`, when given, is held for the port work of each cycle and let go of before anything
+  // that waits on the window.
+  LiveCycle(TComPort& port, LiveView& view, PortGuard* guard = nullptr);
+
+  enum class CycleEnd {
+    kPolled,  // the port was used; its read limits set the pace
+    kIdle,    // the port was not used or failed; pause before the next cycle
+  };
+  // One cycle. Never throws for a port error: it shows the error in status panel 3.
+  CycleEnd RunCycle();
+  // Cycles until stop is requested; the request is seen between cycles and ends a pause at
+  // once. Nothing a cycle throws ends the loop.
+  void Run(std::stop_token stop);
+  // The pause after an idle cycle (kIdlePause unless changed); set before Run.
+  void SetIdlePause(std::chrono::milliseconds pause) { idle_pause_ = pause; }
+
+  // The text the next clock setting is taken from; the window hands it over, the worker reads
+  // it when it takes ClockSetRequest. Empty in a new worker.
+  void SetClockText(std::string text);
+  std::string ClockText() const;
+
+  // The page index read at the start of the latest cycle.
+  int CurrentPage() const { return current_page_.load(); }
+
+  // The live identification with its panel texts: the modem state, or nothing on failure
+  // (a modem state of 0xFF counts as failure too).
+  std::optional<std::uint8_t> PollState();
+
+ private:
+  using PortTurn = std::unique_lock<PortGuard>;
+  CycleEnd PortCycle(int page, PortTurn& turn);
+  void ClockStep();
+  void KeyStep(PortTurn& turn);
+  void LevelStep(std::uint8_t input);
+
+  TComPort& port_;
+  LiveView& view_;
+  PortGuard* guard_;
+  LiveLink link_;
+  std::chrono::milliseconds idle_pause_ = kIdlePause;
+  std::atomic<int> current_page_{-1};
+  mutable std::mutex clock_text_mutex_;
+  std::string clock_text_;
+};
+
+}  // namespace zt

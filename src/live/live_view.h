@@ -1,0 +1,40 @@
+// What the live worker shows and reads of the window. The window implements it by handing each
+// call to its own thread, the tests by recording; the cycle code is the same for both.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "live/key_table.h"
+
+namespace zt {
+
+class LiveView {
+ public:
+  virtual ~LiveView() = default;
+
+  // The window's state as the cycle reads it: the selected page index and the request flags.
+  virtual int PageIndex() = 0;
+  virtual bool PortDialogOpen() = 0;
+  virtual bool ClockEditing() = 0;
+  // Clears ClockSetRequest; whether it was set.
+  virtual bool TakeClockSetRequest() = 0;
+
+  // Texts are Windows-1251 bytes. Calls come in the cycle's order; an implementation that hands
+  // them to another thread keeps that order.
+  virtual void ShowVersion(const std::string& text) = 0;          // status panel 2
+  virtual void ShowStatus(const std::string& text) = 0;           // status panel 3
+  virtual void ShowPcClock(const std::string& text) = 0;          // MaskEditPCCurTime
+  virtual void ShowControllerClock(const std::string& text) = 0;  // MaskEditContrCurTime
+  // ProgressBarCurrentVal <- level (0..255), then the measurement labels, then their colour.
+  virtual void ShowLevel(int level) = 0;
+
+  // Synchronous: PlaceKey on StringGrid1, in one go on the window's side. Nothing when the view
+  // gave way because the worker is being stopped.
+  virtual std::optional<KeyPlacement> PlaceKey(const std::string& code) = 0;
+  // Synchronous: a modal warning (exclamation icon, OK) that holds the worker until it is
+  // closed, or until the view gives way because the worker is being stopped.
+  virtual void ShowWarning(const std::string& caption, const std::string& text) = 0;
+};
+
+}  // namespace zt

@@ -1,0 +1,169 @@
+// The live identification of every cycle and what the status bar shows for it, against the
+// simulated controller on a pseudo-terminal; and the cycles that never touch the port.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "link/commands.h"
+#include "live/live_texts.h"
+#include "recording_view.h"
+
+namespace zt::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kInputPage = 14;  // its job is the level step, which shows up as a "level" event
+
+struct PollCase {
+  const char* what;
+  const char* fault;    // on the identification, or nullptr
+  const char* version;  // the controller's version, or nullptr for " S.05.03"
+  int modem_state;
+  const char* status;         // UTF-8 panel 3 text; nullptr: "not found" with the port name
+  const char* shown_version;  // panel 2 after the cycle; nullptr: not written at all
+  int requests;               // identification requests the cycle made
+  bool job;
+};
+
+const PollCase kPollCases[] = {
+    {"registered", nullptr, nullptr, 4, "Зарегистрирован в сети. Ожидание...", " S.05.03", 1, true},
+    {"other version", nullptr, "ST.05.03", 3, "Регистрация в сети...", "ST.05.03", 1, true},
+    {"PIN blocked", nullptr, nullptr, 0, "Неверный PIN, карта заблокирована", " S.05.03", 1, true},
+    {"one try left", nullptr, nullptr, 1, "Неверный PIN, осталась 1 попытка", " S.05.03", 1, true},
+    {"PIN again", nullptr, nullptr, 2, "Неверный PIN, повторите ввод", " S.05.03", 1, true},
+    {"no SIM", nullptr, nullptr, 5, "Отсутствует SIM карта", " S.05.03", 1, true},
+    {"state 6", nullptr, nullptr, 6, "Неизвестное состояние", " S.05.03", 1, true},
+    {"state 254", nullptr, nullptr, 254, "Неизвестное состояние", " S.05.03", 1, true},
+    {"state 0xFF skips the job", nullptr, nullptr, 0xFF, "Неизвестное состояние", " S.05.03", 1,
+     false},
+    {"silent", "silence cmd=21", nullptr, 4, nullptr, "", 3, false},
+    {"short line", "short cmd=21", nullptr, 4, nullptr, "", 3, false},
+    {"line feed for the carriage return", "linefeed cmd=21", nullptr, 4, nullptr, "", 3, false},
+    {"wrong check byte", "badcheck cmd=21", nullptr, 4, nullptr, "", 1, false},
+    {"lower-case hex", "lowercase cmd=21", nullptr, 4, nullptr, "", 1, false},
+    {"wrong command byte keeps the version", "command cmd=21", nullptr, 4, nullptr, nullptr, 1,
+     false},
+    {"unsupported version", "version", nullptr, 4, "Версия  S.05.04 не поддерживается", " S.05.04",
+     1, false},
+    {"unsupported version ending early", nullptr, "S.5", 4, "Версия S.5 не поддерживается", "S.5",
+     1, false},
+    {"two failed attempts, then an answer", "silence cmd=21 times=2", nullptr, 4,
+     "Зарегистрирован в сети. Ожидание...", " S.05.03", 3, true},
+};
+
+class PollStateTest : public LiveTest, public ::testing::WithParamInterface<PollCase> {};
+
+TEST_P(PollStateTest, StatusVersionAndJob) {
+  const PollCase& c = GetParam();
+  if (c.fault) Fault(c.fault);
+  if (c.version) controller().SetVersion(c.version);
+  controller().SetModemState(static_cast<std::uint8_t>(c.modem_state));
+  controller().SetLevel(0, 77);
+
+  EXPECT_EQ(CycleOn(kInputPage), LiveCycle::CycleEnd::kPolled);
+
+  const std::string status = c.status ? ToCp1251(c.status) : NotFound();
+  EXPECT_EQ(view_.Texts("status"), std::vector<std::string>{status});
+  if (c.shown_version) {
+    EXPECT_EQ(view_.Texts("version"), std::vector<std::string>{c.shown_version});
+  } else {
+    EXPECT_TRUE(view_.Texts("version").empty());
+  }
+  EXPECT_EQ(controller().Requests(kCmdIdentify), c.requests);
+  EXPECT_EQ(controller().Requests(kCmdLevel), c.job ? 1 : 0);
+  EXPECT_EQ(view_.Texts("level"),
+            c.job ? std::vector<std::string>{"77"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PollStateTest, ::testing::ValuesIn(kPollCases),
+                         [](const auto& info) { return "row" + std::to_string(info.index); });
+
+TEST_F(LiveTest, StatusComesBeforeVersion) {
+  CycleOn(0);
+  const std::vector<ViewEvent> expected{{"status", ToCp1251("Зарегистрирован в сети. Ожидание...")},
+                                        {"version", " S.05.03"}};
+  EXPECT_EQ(view_.Events(), expected);
+}
+
+TEST_F(LiveTest, WrongCommandByteLeavesTheVersionOfTheLastReply) {
+  CycleOn(0);
+  Fault("command cmd=21 times=1");
+  CycleOn(0);
+  EXPECT_EQ(view_.Texts("version"), std::vector<std::string>{" S.05.03"});
+  EXPECT_EQ(view_.Last("status"), NotFound());
+  // A wrong check byte clears it.
+  Fault("badcheck cmd=21 times=1");
+  CycleOn(0);
+  EXPECT_EQ(view_.Texts("version"), (std::vector<std::string>{" S.05.03", ""}));
+}
+
+TEST_F(LiveTest, SilentControllerTakesThreeReadWindowsAnAttempt) {
+  Fault("silence");
+  const auto start = std::chrono::steady_clock::now();
+  CycleOn(0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  // Three attempts of 305 ms for the stray character and 415 ms for the reply: about 2.2 s.
+  EXPECT_GE(took, 2000ms);
+  EXPECT_LT(took, 6000ms);
+}
+
+TEST_F(LiveTest, ALateReplyIsDroppedBeforeTheNextAttempt) {
+  // The first reply comes after the first attempt gave up; the second attempt takes one
+  // character of it and discards the rest before it asks again.
+  Fault("delay 600 cmd=21 times=1");
+  CycleOn(0);
+  EXPECT_EQ(view_.Last("status"), ToCp1251("Зарегистрирован в сети. Ожидание..."));
+  EXPECT_EQ(controller().Requests(kCmdIdentify), 2);
+}
+
+TEST_F(LiveTest, EvenAnAnsweringControllerIsPolledAtMostAboutThreeTimesASecond) {
+  // Each attempt first waits the read limit for a stray character (305 ms).
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) CycleOn(0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 850ms);
+  EXPECT_LT(took, 4000ms);
+  EXPECT_EQ(controller().Requests(kCmdIdentify), 3);
+}
+
+TEST_F(LiveTest, OtherPagesPollOnly) {
+  for (int page : {-1, 0, 1, 9, 11, 13, 22, 23, 29}) {
+    controller().ResetCounters();
+    CycleOn(page);
+    EXPECT_EQ(controller().Requests(kCmdIdentify), 1) << page;
+    int others = 0;
+    for (int command = 0; command < 256; ++command)
+      if (command != kCmdIdentify)
+        others += controller().Requests(static_cast<std::uint8_t>(command));
+    EXPECT_EQ(others, 0) << page;
+  }
+  EXPECT_TRUE(view_.Texts("pc clock").empty());
+}
+
+TEST_F(LiveTest, PortDialogOpenKeepsTheCycleOffThePort) {
+  view_.dialog_open = true;
+  for (int page : {0, 10, 12, 14}) {
+    EXPECT_EQ(CycleOn(page), LiveCycle::CycleEnd::kIdle);
+  }
+  EXPECT_EQ(view_.Texts("status"), std::vector<std::string>(4, ToCp1251("Настройка COM порта...")));
+  EXPECT_EQ(view_.Events().size(), 4u);  // no PC clock either
+  EXPECT_FALSE(controller().WaitRequests(kCmdIdentify, 1, 300ms));
+}
+
+TEST(LiveCycleClosedPort, PortNameAfterASpace) {
+  TComPort port("COM2");
+  RecordingView view;
+  LiveCycle cycle(port, view);
+  for (int page : {0, 10, 12, 14}) {
+    view.page = page;
+    EXPECT_EQ(cycle.RunCycle(), LiveCycle::CycleEnd::kIdle);
+    EXPECT_EQ(cycle.CurrentPage(), page);
+  }
+  EXPECT_EQ(view.Texts("status"), std::vector<std::string>(4, ToCp1251(" COM2 не найден.")));
+  EXPECT_EQ(view.Events().size(), 4u);
+  EXPECT_FALSE(port.Connected());
+}
+
+}  // namespace
+}  // namespace zt::test

@@ -51,6 +51,14 @@ const std::vector<Command>& Commands() {
        &RunCompare},
       {{QStringLiteral("ports"), QString(), QStringLiteral("перечислить последовательные порты")},
        &RunPorts},
+      {{QStringLiteral("status"), QStringLiteral("--port ПОРТ [--watch]"),
+        QStringLiteral("показать версию контроллера и состояние модема (--watch: следить до "
+                       "прерывания)")},
+       &RunStatus},
+      {{QStringLiteral("clock"), QStringLiteral("--port ПОРТ [--set \"ДД.ММ.ГГ чч:мм\" | --sync]"),
+        QStringLiteral("показать часы контроллера; --set: установить их, --sync: установить по "
+                       "часам компьютера")},
+       &RunClock},
   };
   return kCommands;
 }

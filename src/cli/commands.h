@@ -18,6 +18,8 @@ int RunProgram(const QStringList& args);
 int RunRead(const QStringList& args);
 int RunCompare(const QStringList& args);
 int RunPorts(const QStringList& args);
+int RunStatus(const QStringList& args);
+int RunClock(const QStringList& args);
 
 struct Command {
   CommandSpec spec;

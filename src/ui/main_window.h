@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "link/com_port.h"
+#include "link/port_guard.h"
 #include "link/transfer.h"
 #include "model/blocks.h"
 
@@ -88,6 +89,9 @@ class TForm1 : public QMainWindow {
   std::atomic<bool> PortDialogOpen{false};
   std::atomic<bool> ClockEditing{false};
   std::atomic<bool> ClockSetRequest{false};
+  // The live worker holds it for each cycle's exchanges; the port dialog takes it before it
+  // renames or opens the port.
+  PortGuard PortInUse;
 
   // The window's parts, owned by the window.
   QMenuBar* MainMenu1 = nullptr;

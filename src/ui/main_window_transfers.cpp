@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "ui/about_box.h"
+#include "ui/com_port_dialog.h"
 #include "ui/main_window.h"
 #include "ui/read_data.h"
 
@@ -54,7 +55,16 @@ void TForm1::ComPortConfigExecute() {
   ShowPortState();
 }
 
-void TForm1::RunPortDialog() {}
+void TForm1::RunPortDialog() {
+  TFormCOMPortConfig::Hooks hooks;
+  hooks.show_error = [this](const QString& text) {
+    ShowMessage(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
+  };
+  hooks.show_port_state = [this](const QString& text) { SetStatusText(1, text); };
+  hooks.guard = &PortInUse;
+  TFormCOMPortConfig dialog(*port_, std::move(hooks), this);
+  dialog.exec();
+}
 
 void TForm1::AbautExecute() {
   ShowAboutBox();

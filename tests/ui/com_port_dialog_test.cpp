@@ -424,5 +424,93 @@ TEST_F(PortDialogHandOver, PortHeldPastTheLimitIsLeftAsItWas) {
   EXPECT_EQ(port_.Port(), b_.slave_path());
 }
 
+// The window's own RunPortDialog behind ScriptedWindow's messages and fake port.
+class PortDialogWindow : public ScriptedWindow {
+ public:
+  using ScriptedWindow::ScriptedWindow;
+
+ protected:
+  void RunPortDialog() override { TForm1::RunPortDialog(); }
+};
+
+class PortDialogInWindow : public WindowTest {
+ protected:
+  void TearDown() override {
+    window_.reset();
+    WindowTest::TearDown();
+  }
+  PortDialogWindow& Window() {
+    window_ = std::make_unique<PortDialogWindow>(port_);
+    window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    return *window_;
+  }
+  // Runs the port command with `steps` played on the modal dialog once it is up.
+  void RunDialog(PortDialogWindow& window, std::function<void(TFormCOMPortConfig&)> steps) {
+    bool played = false;
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, [poll, &played, &steps, &window] {
+      auto* dialog = qobject_cast<TFormCOMPortConfig*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      poll->stop();
+      flag_while_open = window.PortDialogOpen;
+      steps(*dialog);
+      played = true;
+    });
+    poll->start(10);
+    window.ComPortConfigExecute();
+    delete poll;
+    EXPECT_TRUE(played);
+  }
+
+  zt::test::PtyPair device_;  // a present device path, so the dialog offers it
+  std::unique_ptr<PortDialogWindow> window_;
+  inline static bool flag_while_open = false;
+};
+
+TEST_F(PortDialogInWindow, ErrorsGoToTheWindowsDisplayAndTheStatusBarFollowsTheClose) {
+  PortDialogWindow& window = Window();
+  window.ComPort1().SetPort(device_.slave_path());
+  window.ComPort1().Close();  // the adapter went away
+  port_->refuse_open = true;
+  const QString path = QString::fromStdString(device_.slave_path());
+  const QString panel_before = window.StatusText(1);
+  QString panel_while_failed;
+
+  RunDialog(window, [&](TFormCOMPortConfig& dialog) {
+    ASSERT_EQ(dialog.ComComboBox1->currentText(), path);
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    ASSERT_TRUE(dialog.isVisible());
+    panel_while_failed = window.StatusText(1);
+    port_->refuse_open = false;
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+  });
+
+  EXPECT_TRUE(flag_while_open);
+  EXPECT_FALSE(window.PortDialogOpen);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(window.messages[0].text, OpenErrorText(ENOENT));
+  EXPECT_TRUE(window.messages[0].port_dialog_open);
+  EXPECT_EQ(panel_while_failed, panel_before);  // unchanged until the dialog closes
+  EXPECT_EQ(window.StatusText(1), path);
+  EXPECT_TRUE(window.ComPort1().Connected());
+}
+
+TEST_F(PortDialogInWindow, CancelAfterAFailedOkLeavesThePortClosed) {
+  PortDialogWindow& window = Window();
+  window.ComPort1().SetPort(device_.slave_path());
+  window.ComPort1().Close();
+  port_->refuse_open = true;
+  RunDialog(window, [&](TFormCOMPortConfig& dialog) {
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+  });
+  EXPECT_EQ(window.messages.size(), 1u);
+  EXPECT_FALSE(window.ComPort1().Connected());
+  EXPECT_EQ(window.StatusText(1), QStringLiteral("NC"));
+}
+
 }  // namespace
 }  // namespace zt::ui::test

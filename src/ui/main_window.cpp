@@ -11,6 +11,7 @@
 
 #include "model/config_file.h"
 #include "model/settings_file.h"
+#include "ui/live_worker.h"
 #include "ui/main_window_dialogs.h"
 
 // The glyphs live in this static library: referencing them keeps them in the program.
@@ -63,6 +64,7 @@ TForm1::TForm1(std::unique_ptr<PortBackend> backend, QWidget* parent)
   CreateTree();
   CreateStatusBar();
   CreatePagePanels();
+  ConnectLiveControls();
 
   setFixedSize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
   if (const QScreen* screen = this->screen()) {

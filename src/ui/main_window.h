@@ -29,6 +29,8 @@ class QTreeWidgetItem;
 namespace zt::ui {
 
 class PagePanel;
+class TMainPanelControl;
+class WindowLiveView;
 
 inline constexpr int kPageCount = 30;
 inline constexpr int kNoPage = -1;
@@ -137,6 +139,12 @@ class TForm1 : public QMainWindow {
   void AbautExecute();
   void N7Click();
   void Timer2Timer();
+  // The clock controls (page 10): the controller's clock field has the focus, a mouse button
+  // pressed on "Установить" (the keyboard does nothing there), "Синхро.".
+  void MaskEditContrCurTimeEnter();
+  void MaskEditContrCurTimeExit();
+  void Button2MouseDown();
+  void Button3Click();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -156,6 +164,10 @@ class TForm1 : public QMainWindow {
   // before the window goes.
   virtual void StartLiveWorker();
   virtual void StopLiveWorker();
+  // The live worker, while one runs; its cycles hand their updates to this window.
+  std::unique_ptr<TMainPanelControl> LiveWorker;
+  // The worker's view shows the key step's warning through ShowMessage.
+  friend class WindowLiveView;
 
  private:
   // The transfer worker and its dialog, modal until the user closes it.
@@ -172,6 +184,7 @@ class TForm1 : public QMainWindow {
   void FormClose();
   void ComPort1AfterOpen(TComPort& port);
   void ShowPage(int page);
+  void ConnectLiveControls();
 
   ConfigImage image_;  // constructed before any control exists
   std::unique_ptr<TComPort> port_;

@@ -75,8 +75,4 @@ void TForm1::ShowAboutBox() {
   box.exec();
 }
 
-void TForm1::StartLiveWorker() {}
-
-void TForm1::StopLiveWorker() {}
-
 }  // namespace zt::ui

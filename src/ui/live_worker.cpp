@@ -1,0 +1,162 @@
+#include "ui/live_worker.h"
+
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "ui/main_window.h"
+#include "ui/page_arming.h"
+#include "ui/page_clock.h"
+#include "ui/page_input.h"
+#include "ui/page_text.h"
+
+namespace zt::ui {
+
+namespace {
+
+// StringGrid1's key column as the key step sees it (Windows-1251 bytes).
+class GridKeyTable : public KeyTable {
+ public:
+  explicit GridKeyTable(KeyGrid& grid) : grid_(grid) {}
+  std::string Code(int row) const override {
+    return EncodeText(grid_.Cells(KeyGrid::kCodeColumn, row));
+  }
+  void SetKey(int row, const std::string& code, const std::string& name) override {
+    grid_.SetCells(KeyGrid::kCodeColumn, row, DecodeText(code));
+    grid_.SetCells(KeyGrid::kNameColumn, row, DecodeText(name));
+  }
+
+ private:
+  KeyGrid& grid_;
+};
+
+template <class Panel>
+Panel* PanelOf(TForm1& window, int page) {
+  return dynamic_cast<Panel*>(window.Panel(page));
+}
+
+}  // namespace
+
+bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop) {
+  struct State {
+    std::mutex mutex;
+    std::condition_variable_any ran;
+    bool done = false;
+  };
+  auto state = std::make_shared<State>();
+  QMetaObject::invokeMethod(
+      context,
+      [state, call = std::move(call)] {
+        call();
+        {
+          std::lock_guard lock(state->mutex);
+          state->done = true;
+        }
+        state->ran.notify_all();
+      },
+      Qt::QueuedConnection);
+  std::unique_lock lock(state->mutex);
+  return state->ran.wait(lock, stop, [&] { return state->done; });
+}
+
+int WindowLiveView::PageIndex() {
+  return window_.PageIndex();
+}
+
+bool WindowLiveView::PortDialogOpen() {
+  return window_.PortDialogOpen;
+}
+
+bool WindowLiveView::ClockEditing() {
+  return window_.ClockEditing;
+}
+
+bool WindowLiveView::TakeClockSetRequest() {
+  return window_.ClockSetRequest.exchange(false);
+}
+
+void WindowLiveView::Post(std::function<void(TForm1&)> call) {
+  // Queued calls to one receiver run in the order they were posted; a window that has gone
+  // drops them.
+  TForm1* window = &window_;
+  QMetaObject::invokeMethod(
+      window, [window, call = std::move(call)] { call(*window); }, Qt::QueuedConnection);
+}
+
+void WindowLiveView::ShowVersion(const std::string& text) {
+  Post([t = DecodeText(text)](TForm1& w) { w.SetStatusText(2, t); });
+}
+
+void WindowLiveView::ShowStatus(const std::string& text) {
+  Post([t = DecodeText(text)](TForm1& w) { w.SetStatusText(3, t); });
+}
+
+void WindowLiveView::ShowPcClock(const std::string& text) {
+  Post([t = DecodeText(text)](TForm1& w) {
+    if (ClockPanel* panel = PanelOf<ClockPanel>(w, kClockPage))
+      panel->MaskEditPCCurTime->setText(t);
+  });
+}
+
+void WindowLiveView::ShowControllerClock(const std::string& text) {
+  Post([t = DecodeText(text)](TForm1& w) {
+    // The field may have taken the focus since the cycle looked: the user's typing wins.
+    if (w.ClockEditing) return;
+    if (ClockPanel* panel = PanelOf<ClockPanel>(w, kClockPage))
+      panel->MaskEditContrCurTime->setText(t);
+  });
+}
+
+void WindowLiveView::ShowLevel(int level) {
+  Post([level](TForm1& w) {
+    InputPanel* panel = PanelOf<InputPanel>(w, kFirstInputPage);
+    if (!panel) return;
+    panel->ProgressBarCurrentVal->setValue(level);
+    if (w.RefreshMeasurementLabels) w.RefreshMeasurementLabels();
+    panel->RefreshCurrentValueColour();
+  });
+}
+
+std::optional<KeyPlacement> WindowLiveView::PlaceKey(const std::string& code) {
+  // The search and the write happen in one go on the window's thread, so an edit of the grid
+  // cannot slip in between.
+  auto result = std::make_shared<std::optional<KeyPlacement>>();
+  TForm1* window = &window_;
+  const bool ran = HandOver(
+      window,
+      [window, code, result] {
+        if (ArmingPanel* panel = PanelOf<ArmingPanel>(*window, kArmingPanelPage)) {
+          GridKeyTable table(*panel->StringGrid1);
+          *result = zt::PlaceKey(table, code);
+        }
+      },
+      stop_);
+  return ran ? *result : std::nullopt;
+}
+
+void WindowLiveView::ShowWarning(const std::string& caption, const std::string& text) {
+  TForm1* window = &window_;
+  HandOver(
+      window,
+      [window, c = DecodeText(caption), t = DecodeText(text)] {
+        window->ShowMessage(QMessageBox::Warning, c, t, QMessageBox::Ok);
+      },
+      stop_);
+}
+
+TMainPanelControl::TMainPanelControl(TForm1& window)
+    : view_(window, stop_.get_token()), cycle_(window.ComPort1(), view_, &window.PortInUse) {}
+
+TMainPanelControl::~TMainPanelControl() {
+  Terminate();
+  wait();
+}
+
+void TMainPanelControl::run() {
+  cycle_.Run(stop_.get_token());
+}
+
+}  // namespace zt::ui

@@ -1,0 +1,77 @@
+// The live worker of the window: the live cycle on a thread of its own, with a view that hands
+// every update to the window's thread in order and waits there only as long as nobody is
+// stopping the worker.
+#pragma once
+
+#include <QObject>
+#include <QThread>
+#include <functional>
+#include <stop_token>
+#include <string>
+
+#include "live/live_cycle.h"
+#include "live/live_view.h"
+
+namespace zt::ui {
+
+class TForm1;
+
+// Runs `call` on the thread of `context` and waits until it has run. Gives way (returns false)
+// as soon as stop is requested, so a window thread that waits for the worker's end can never
+// be kept waiting by it. `call` must own whatever it uses: it may still run after the worker
+// gave way and ended.
+bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop);
+
+// The cycle's view on the main window. Reads come from the window's thread-safe state; writes
+// are queued to the window in the cycle's order; the key step's grid work and its warning are
+// synchronous hand-overs.
+class WindowLiveView : public LiveView {
+ public:
+  WindowLiveView(TForm1& window, std::stop_token stop) : window_(window), stop_(std::move(stop)) {}
+
+  int PageIndex() override;
+  bool PortDialogOpen() override;
+  bool ClockEditing() override;
+  bool TakeClockSetRequest() override;
+  void ShowVersion(const std::string& text) override;
+  void ShowStatus(const std::string& text) override;
+  void ShowPcClock(const std::string& text) override;
+  void ShowControllerClock(const std::string& text) override;
+  void ShowLevel(int level) override;
+  std::optional<KeyPlacement> PlaceKey(const std::string& code) override;
+  void ShowWarning(const std::string& caption, const std::string& text) override;
+
+ private:
+  void Post(std::function<void(TForm1&)> call);
+
+  TForm1& window_;  // outlives the worker: the window stops it before it goes
+  std::stop_token stop_;
+};
+
+// TMainPanelControl: made by the window when Timer2 first fires and after every transfer,
+// stopped and freed before every transfer and before the window goes.
+class TMainPanelControl : public QThread {
+  Q_OBJECT
+ public:
+  explicit TMainPanelControl(TForm1& window);
+  // Requests termination and waits for the thread's end.
+  ~TMainPanelControl() override;
+
+  // The stop request: seen between cycles, it ends an idle pause and every wait on the window
+  // at once; a running exchange finishes its read limits first.
+  void Terminate() { stop_.request_stop(); }
+
+  // ClockText: what the next clock setting is taken from.
+  void SetClockText(const std::string& text) { cycle_.SetClockText(text); }
+  std::string ClockText() const { return cycle_.ClockText(); }
+
+ protected:
+  void run() override;
+
+ private:
+  std::stop_source stop_;
+  WindowLiveView view_;
+  LiveCycle cycle_;
+};
+
+}  // namespace zt::ui

@@ -1,0 +1,97 @@
+// The window's side of the live link: starting and stopping the live worker, and the clock
+// controls that hand requests to it.
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "live/clock_text.h"
+#include "live/live_texts.h"
+#include "ui/live_worker.h"
+#include "ui/main_window.h"
+#include "ui/page_clock.h"
+#include "ui/page_text.h"
+
+namespace zt::ui {
+
+namespace {
+
+// Turns the clock controls' raw events into the window's handlers: the field's focus, and any
+// mouse button pressed on "Установить" (a key press of the button is no mouse press).
+class ClockControlsFilter : public QObject {
+ public:
+  ClockControlsFilter(TForm1& window, ClockPanel& panel)
+      : QObject(&panel), window_(window), panel_(panel) {
+    panel.MaskEditContrCurTime->installEventFilter(this);
+    panel.Button2->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == panel_.MaskEditContrCurTime) {
+      if (event->type() == QEvent::FocusIn) window_.MaskEditContrCurTimeEnter();
+      if (event->type() == QEvent::FocusOut) window_.MaskEditContrCurTimeExit();
+    } else if (watched == panel_.Button2) {
+      if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        window_.Button2MouseDown();
+    }
+    return false;
+  }
+
+ private:
+  TForm1& window_;
+  ClockPanel& panel_;
+};
+
+}  // namespace
+
+void TForm1::ConnectLiveControls() {
+  auto* panel = dynamic_cast<ClockPanel*>(Panel(kClockPage));
+  if (!panel) return;
+  new ClockControlsFilter(*this, *panel);
+  connect(panel->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+}
+
+void TForm1::StartLiveWorker() {
+  // At most one live worker at a time.
+  StopLiveWorker();
+  LiveWorker = std::make_unique<TMainPanelControl>(*this);
+  LiveWorker->start(QThread::NormalPriority);
+}
+
+void TForm1::StopLiveWorker() {
+  if (!LiveWorker) return;
+  LiveWorker->Terminate();
+  LiveWorker->wait();
+  LiveWorker.reset();
+}
+
+void TForm1::MaskEditContrCurTimeEnter() {
+  ClockEditing = true;
+}
+
+void TForm1::MaskEditContrCurTimeExit() {
+  ClockEditing = false;
+}
+
+void TForm1::Button2MouseDown() {
+  auto* panel = dynamic_cast<ClockPanel*>(Panel(kClockPage));
+  // Before the first worker exists there is nobody to take the request.
+  if (!panel || !LiveWorker) return;
+  const std::string text = EncodeText(MaskedText(panel->MaskEditContrCurTime));
+  if (const std::optional<ClockField> field = FirstInvalidClockField(text)) {
+    // A rejected text never reaches ClockText, so a request still pending keeps its own.
+    ShowMessage(QMessageBox::Warning, DecodeText(ClockCaption()),
+                DecodeText(ClockFieldMessage(*field)), QMessageBox::Ok);
+    return;
+  }
+  LiveWorker->SetClockText(text);
+  ClockSetRequest = true;
+}
+
+void TForm1::Button3Click() {
+  auto* panel = dynamic_cast<ClockPanel*>(Panel(kClockPage));
+  if (!panel || !LiveWorker) return;
+  LiveWorker->SetClockText(EncodeText(MaskedText(panel->MaskEditPCCurTime)));
+  ClockSetRequest = true;
+}
+
+}  // namespace zt::ui

@@ -1,0 +1,406 @@
+// The live worker in the window, against the simulated controller on a pseudo-terminal: the
+// status panels and page controls it updates, the clock controls that hand it requests, and
+// stopping it while it waits on a serial read or on the window's own message box.
+#include "ui/live_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <chrono>
+#include <thread>
+
+#include "link/commands.h"
+#include "model/settings_file.h"
+#include "sim/faults.h"
+#include "support/sim_process.h"
+#include "ui/main_window.h"
+#include "ui/page_arming.h"
+#include "ui/page_clock.h"
+#include "ui/page_input.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+namespace zt::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The real window with its real live worker; messages either real (modal) or scripted.
+class LiveWindow : public TForm1 {
+ public:
+  LiveWindow() : TForm1(nullptr) {}
+  using TForm1::StartLiveWorker;
+  using TForm1::StopLiveWorker;
+  TMainPanelControl* Worker() const { return LiveWorker.get(); }
+
+  bool script_messages = false;
+  QStringList messages;  // "caption|text" of the scripted ones
+
+ protected:
+  QMessageBox::StandardButton ShowMessage(QMessageBox::Icon icon, const QString& caption,
+                                          const QString& text,
+                                          QMessageBox::StandardButtons buttons) override {
+    if (!script_messages) return TForm1::ShowMessage(icon, caption, text, buttons);
+    messages << caption + "|" + text;
+    return QMessageBox::Ok;
+  }
+};
+
+sim::Fault FaultOf(const char* spec) {
+  const auto fault = sim::ParseFault(spec);
+  EXPECT_TRUE(fault) << spec;
+  return fault.value_or(sim::Fault{});
+}
+
+class LiveWorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    old_dir_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    // The settings file names the simulator's line, so start-up opens it.
+    ASSERT_EQ(SaveSettings(std::string(kSettingsName), sim_.device_path()), 0);
+  }
+  void TearDown() override {
+    window_.reset();
+    QDir::setCurrent(old_dir_);
+  }
+
+  LiveWindow& ShowWindow() {
+    window_ = std::make_unique<LiveWindow>();
+    window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    return *window_;
+  }
+  void Select(int page) {
+    for (QTreeWidgetItemIterator it(window_->TreeView1); *it; ++it) {
+      if (TForm1::NodeIndex(*it) == page) window_->TreeView1->setCurrentItem(*it);
+    }
+    ASSERT_EQ(window_->PageIndex(), page);
+  }
+  sim::Controller& controller() { return sim_.controller(); }
+  template <class Panel>
+  Panel& PanelOf(int page) {
+    auto* panel = dynamic_cast<Panel*>(window_->Panel(page));
+    EXPECT_NE(panel, nullptr);
+    return *panel;
+  }
+  // Requests seen so far, once the next one has come in.
+  int NextRequest(std::uint8_t command) {
+    const int seen = controller().Requests(command);
+    EXPECT_TRUE(controller().WaitRequests(command, seen + 1, 10s));
+    return seen + 1;
+  }
+
+  test::InProcessSim sim_;  // outlives the window, whose port is open on it
+  QTemporaryDir dir_;
+  QString old_dir_;
+  std::unique_ptr<LiveWindow> window_;
+};
+
+TEST_F(LiveWorkerTest, Timer2StartsTheWorkerAndThePanelsShowTheController) {
+  LiveWindow& window = ShowWindow();
+  EXPECT_EQ(window.StatusText(1), QString::fromStdString(sim_.device_path()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window.StatusText(3) == QStringLiteral("Зарегистрирован в сети. Ожидание..."); },
+      5000));
+  EXPECT_EQ(window.StatusText(2), QStringLiteral(" S.05.03"));
+  controller().SetModemState(5);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window.StatusText(3) == QStringLiteral("Отсутствует SIM карта"); }, 5000));
+  controller().AddFault(FaultOf("silence"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return window.StatusText(3) == QStringLiteral("Контроллер не найден на ") +
+                                           QString::fromStdString(sim_.device_path());
+      },
+      8000));
+  EXPECT_EQ(window.StatusText(2), QString());
+}
+
+// Watches the queued calls reaching the window and notes panel 3 as each one begins, which is
+// the text the call before it left.
+class PanelHistory : public QObject {
+ public:
+  explicit PanelHistory(TForm1& window) : window_(window) { window.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall) {
+      const QString now = window_.StatusText(3);
+      if (seen.isEmpty() || seen.back() != now) seen << now;
+    }
+    return false;
+  }
+  QStringList seen;
+
+ private:
+  TForm1& window_;
+};
+
+TEST_F(LiveWorkerTest, UpdatesFromTheWorkerThreadReachTheWindowInOrder) {
+  LiveWindow& window = ShowWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+  window.StopLiveWorker();
+  PanelHistory history(window);
+  std::stop_source stop;
+  WindowLiveView view(window, stop.get_token());
+  std::thread worker([&] {
+    for (int i = 0; i < 200; ++i) view.ShowStatus("s" + std::to_string(i));
+    view.ShowVersion("end");
+  });
+  worker.join();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.StatusText(2) == "end"; }, 5000));
+  // Each call found the text of the one before it: every text shown, in the order made.
+  QStringList expected;
+  for (int i = 0; i < 200; ++i) expected << QStringLiteral("s%1").arg(i);
+  EXPECT_EQ(history.seen.filter(QRegularExpression("^s\\d+$")), expected);
+}
+
+TEST_F(LiveWorkerTest, StoppingDuringACycleWaitsOnlyForThatCycle) {
+  LiveWindow& window = ShowWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+  NextRequest(kCmdIdentify);
+  QElapsedTimer took;
+  took.start();
+  window.StopLiveWorker();
+  EXPECT_LT(took.elapsed(), 3000);
+  EXPECT_EQ(window.Worker(), nullptr);
+  const int after = controller().Requests(kCmdIdentify);
+  QTest::qWait(800);
+  EXPECT_EQ(controller().Requests(kCmdIdentify), after);
+}
+
+TEST_F(LiveWorkerTest, StoppingDuringASilentControllersTimeOutsIsBounded) {
+  controller().AddFault(FaultOf("silence"));
+  LiveWindow& window = ShowWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+  NextRequest(kCmdIdentify);
+  QElapsedTimer took;
+  took.start();
+  window.StopLiveWorker();
+  // At most the rest of one silent cycle: three attempts of 305 + 415 ms.
+  EXPECT_LT(took.elapsed(), 4000);
+}
+
+TEST_F(LiveWorkerTest, ClosingTheWindowStopsTheWorker) {
+  controller().AddFault(FaultOf("silence"));
+  LiveWindow& window = ShowWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+  NextRequest(kCmdIdentify);
+  QElapsedTimer took;
+  took.start();
+  window.close();
+  EXPECT_LT(took.elapsed(), 4000);
+  EXPECT_EQ(window.Worker(), nullptr);
+}
+
+TEST_F(LiveWorkerTest, StoppingWhileTheDuplicateKeyMessageIsOpenDoesNotDeadlock) {
+  LiveWindow& window = ShowWindow();
+  Select(kArmingPanelPage);
+  KeyGrid& grid = *PanelOf<ArmingPanel>(kArmingPanelPage).StringGrid1;
+  grid.SetCells(KeyGrid::kCodeColumn, 2, QStringLiteral("0123456789ABCDEF"));
+  controller().PresentKey({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF});
+
+  // Runs inside the message box's own event loop once the box is up.
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int requests_while_open = -1;
+  qint64 stop_took = -1;
+  bool done = false;
+  QTimer watcher;
+  watcher.setInterval(20);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || done) return;
+    watcher.stop();
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    // The box holds the worker: no exchange while it is open.
+    const int before = controller().Requests(kCmdIdentify);
+    QTest::qWait(1000);
+    requests_while_open = controller().Requests(kCmdIdentify) - before;
+    QElapsedTimer took;
+    took.start();
+    window.StopLiveWorker();
+    stop_took = took.elapsed();
+    done = true;
+    box->accept();
+  });
+  watcher.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
+  EXPECT_EQ(caption, QStringLiteral("Регистрация ключей Touch Memory"));
+  EXPECT_EQ(text, QStringLiteral("Ключ с кодом: 0123456789ABCDEF, уже внесен в таблицу"));
+  EXPECT_EQ(icon, QMessageBox::Warning);
+  EXPECT_EQ(requests_while_open, 0);
+  EXPECT_GE(stop_took, 0);
+  EXPECT_LT(stop_took, 1000);
+  EXPECT_EQ(window.Worker(), nullptr);
+  EXPECT_EQ(grid.Cells(KeyGrid::kCodeColumn, 1), QString(16, ' '));
+}
+
+TEST_F(LiveWorkerTest, APresentedKeyLandsInTheGrid) {
+  LiveWindow& window = ShowWindow();
+  Select(kArmingPanelPage);
+  KeyGrid& grid = *PanelOf<ArmingPanel>(kArmingPanelPage).StringGrid1;
+  ASSERT_EQ(grid.Cells(KeyGrid::kCodeColumn, 1), QString(16, ' '));
+  controller().PresentKey({0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10});
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return grid.Cells(KeyGrid::kCodeColumn, 1) == QStringLiteral("FEDCBA9876543210"); },
+      5000));
+  EXPECT_EQ(grid.Cells(KeyGrid::kNameColumn, 1), QStringLiteral("KEY1"));
+  (void)window;
+}
+
+TEST_F(LiveWorkerTest, TheInputLevelMovesTheBarAndItsLabel) {
+  controller().SetLevel(2, 128);
+  LiveWindow& window = ShowWindow();
+  Select(16);
+  auto& panel = PanelOf<InputPanel>(16);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panel.ProgressBarCurrentVal->value() == 128; }, 5000));
+  EXPECT_EQ(panel.LabelCurrentVal->text(), QLocale().toString(50.2, 'g', 3) + " %");
+  controller().AddFault(FaultOf("short cmd=34"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panel.ProgressBarCurrentVal->value() == 0; }, 5000));
+  EXPECT_EQ(panel.LabelCurrentVal->text(), QStringLiteral("0 %"));
+  (void)window;
+}
+
+TEST_F(LiveWorkerTest, ClockPageShowsBothClocks) {
+  controller().SetClock({26, 12, 6, 9, 5});
+  LiveWindow& window = ShowWindow();
+  Select(kClockPage);
+  auto& panel = PanelOf<ClockPanel>(kClockPage);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return panel.MaskEditContrCurTime->text() == QStringLiteral("06.12.26 09:05:00"); },
+      5000));
+  const QString pc = panel.MaskEditPCCurTime->text();
+  EXPECT_EQ(pc.size(), 17);
+  EXPECT_EQ(pc.mid(6, 2), QDate::currentDate().toString("yy"));
+  (void)window;
+}
+
+TEST_F(LiveWorkerTest, Button2ActsOnAnyMouseButtonButNotOnTheKeyboard) {
+  LiveWindow& window = ShowWindow();
+  window.script_messages = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+  window.StopLiveWorker();  // the requests stay put while the test looks at them
+  window.StartLiveWorker();
+  Select(11);
+  auto& panel = PanelOf<ClockPanel>(kClockPage);
+  panel.MaskEditContrCurTime->setText(QStringLiteral("06.12.26 09:05"));
+
+  panel.Button2->setFocus();
+  QTest::keyClick(panel.Button2, Qt::Key_Space);
+  EXPECT_FALSE(window.ClockSetRequest);
+  EXPECT_EQ(window.Worker()->ClockText(), "");
+
+  QTest::mousePress(panel.Button2, Qt::RightButton);
+  EXPECT_TRUE(window.ClockSetRequest);
+  EXPECT_EQ(window.Worker()->ClockText(), "06.12.26 09:05:00");
+  QTest::mouseRelease(panel.Button2, Qt::RightButton);
+
+  // The request waits for the clock page, then goes out as typed.
+  Select(kClockPage);
+  EXPECT_TRUE(controller().WaitRequests(kCmdSetClock, 1, 10s));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.ClockSetRequest; }, 2000));
+  EXPECT_EQ(controller().Clock(), (ClockValue{26, 12, 6, 9, 5}));
+  EXPECT_TRUE(window.messages.isEmpty());
+}
+
+TEST_F(LiveWorkerTest, AnInvalidTypedClockGivesItsMessageAndNoRequest) {
+  LiveWindow& window = ShowWindow();
+  window.script_messages = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+  Select(11);
+  auto& panel = PanelOf<ClockPanel>(kClockPage);
+  struct Case {
+    const char* typed;
+    const char* message;
+  } const cases[] = {
+      {"32.12.26 09:05", "Не верно установлено число"},
+      {"06.13.26 09:05", "Не верно установлен месяц"},
+      {"06.12.26 24:05", "Не верно установлены часы"},
+      {"06.12.26 09:60", "Не верно установлены минуты"},
+      {"99.99.26 99:99", "Не верно установлено число"},
+  };
+  window.Worker()->SetClockText("01.01.26 00:00:00");
+  for (const Case& c : cases) {
+    window.messages.clear();
+    panel.MaskEditContrCurTime->setText(QString::fromUtf8(c.typed));
+    QTest::mouseClick(panel.Button2, Qt::LeftButton);
+    EXPECT_EQ(window.messages, QStringList{QStringLiteral("Установка времени и даты|") +
+                                           QString::fromUtf8(c.message)})
+        << c.typed;
+    EXPECT_FALSE(window.ClockSetRequest) << c.typed;
+    EXPECT_EQ(window.Worker()->ClockText(), "01.01.26 00:00:00") << c.typed;
+  }
+  // A blank field passes and asks for day 0, month 0.
+  window.messages.clear();
+  panel.MaskEditContrCurTime->setText(QString());
+  QTest::mouseClick(panel.Button2, Qt::LeftButton);
+  EXPECT_TRUE(window.messages.isEmpty());
+  EXPECT_TRUE(window.ClockSetRequest);
+  EXPECT_EQ(window.Worker()->ClockText(), "  .  .     :  :00");
+}
+
+TEST_F(LiveWorkerTest, Button3SetsTheControllerFromTheComputersClock) {
+  LiveWindow& window = ShowWindow();
+  window.script_messages = true;
+  Select(kClockPage);
+  auto& panel = PanelOf<ClockPanel>(kClockPage);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.MaskEditPCCurTime->text().size() == 17; }, 5000));
+  const int sets = controller().Requests(kCmdSetClock);
+  QTest::mouseClick(panel.Button3, Qt::LeftButton);
+  EXPECT_TRUE(controller().WaitRequests(kCmdSetClock, sets + 1, 10s));
+  const QDate today = QDate::currentDate();
+  const ClockValue clock = controller().Clock();
+  EXPECT_EQ(clock.day, today.day());
+  EXPECT_EQ(clock.month, today.month());
+  EXPECT_EQ(clock.year, today.year() % 100);
+}
+
+TEST_F(LiveWorkerTest, TheControllersClockFieldTellsTheWorkerWhileItHasTheFocus) {
+  LiveWindow& window = ShowWindow();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+  Select(kClockPage);
+  auto& panel = PanelOf<ClockPanel>(kClockPage);
+  panel.MaskEditContrCurTime->setFocus();
+  EXPECT_TRUE(window.ClockEditing);
+  // The worker leaves the field alone while the user types.
+  panel.MaskEditContrCurTime->setText(QStringLiteral("11.11.11 11:11"));
+  NextRequest(kCmdIdentify);
+  NextRequest(kCmdIdentify);
+  QTest::qWait(100);
+  EXPECT_EQ(panel.MaskEditContrCurTime->text(), QStringLiteral("11.11.11 11:11:00"));
+  EXPECT_EQ(controller().Requests(kCmdReadClock), 0);
+  window.TreeView1->setFocus();
+  EXPECT_FALSE(window.ClockEditing);
+}
+
+TEST_F(LiveWorkerTest, AClosedPortIsReportedWithoutTraffic) {
+  ASSERT_EQ(SaveSettings(std::string(kSettingsName), "/nonexistent/zt-port"), 0);
+  LiveWindow& window = ShowWindow();
+  EXPECT_EQ(window.StatusText(1), QStringLiteral("NC"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window.StatusText(3) == QStringLiteral(" /nonexistent/zt-port не найден."); },
+      3000));
+  EXPECT_EQ(controller().Requests(kCmdIdentify), 0);
+}
+
+}  // namespace
+}  // namespace zt::ui

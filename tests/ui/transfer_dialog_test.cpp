@@ -1,0 +1,166 @@
+// The transfer dialog on a real run against the simulated controller: what the user sees in
+// order, and that only "Закрыть" ends it, once the worker allows it.
+#include "ui/transfer_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <vector>
+
+#include "support/sim_process.h"
+#include "ui/read_data.h"
+
+namespace zt::ui {
+namespace {
+
+struct Seen {
+  QString text;
+  QColor colour;
+  bool operator==(const Seen&) const = default;
+};
+
+// Watches the open dialog from the UI thread: records each label state it sees, tries to close
+// the dialog early, and presses "Закрыть" once it is enabled.
+class DialogWatcher : public QObject {
+ public:
+  DialogWatcher() {
+    timer_.setInterval(1);
+    connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+    timer_.start();
+  }
+
+  std::vector<Seen> seen;
+  std::vector<int> progress_maxima;
+  bool refused_early_close = false;
+  bool closed_before_button = false;
+  int final_progress = -1;
+  QString version;
+
+ private:
+  void Poll() {
+    auto* dialog = qobject_cast<TFormReadWriteAtion*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    const Seen now{dialog->ActionName->text(),
+                   dialog->ActionName->palette().color(QPalette::WindowText)};
+    if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+    if (!dialog->Button1->isEnabled()) {
+      if (!tried_) {
+        tried_ = true;
+        // Neither the window system's close nor Esc may end a running transfer.
+        dialog->close();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &esc);
+        refused_early_close = dialog->isVisible() && !dialog->CloseRequested;
+      }
+      return;
+    }
+    if (!pressed_) {
+      pressed_ = true;
+      final_progress = dialog->ProgressBar->value();
+      EXPECT_TRUE(dialog->Button1->hasFocus() || QApplication::focusWidget() == nullptr);
+      dialog->Button1->click();
+    }
+  }
+
+  QTimer timer_;
+  bool tried_ = false;
+  bool pressed_ = false;
+};
+
+TEST(TransferDialog, ProgramRunShowsStepsThenBlueOutcomeAndClosesOnlyAfterClose) {
+  test::InProcessSim sim;
+  TComPort port(sim.device_path());
+  port.Open();
+  ConfigImage image;
+  image.SetDefaults();
+  QString version;
+
+  DialogWatcher watcher;
+  const TransferResult result = RunTransferDialog(nullptr, port, image, TransferMode::ModeProgram,
+                                                  [&](const QString& v) { version = v; });
+
+  EXPECT_EQ(result.outcome, TransferOutcome::kSuccess);
+  EXPECT_TRUE(watcher.refused_early_close);
+  EXPECT_EQ(watcher.final_progress, 256);
+  EXPECT_EQ(version, QStringLiteral(" S.05.03"));
+  ASSERT_FALSE(watcher.seen.empty());
+  const Seen last = watcher.seen.back();
+  EXPECT_EQ(last.text, QStringLiteral("Программирование завершено успешно"));
+  EXPECT_EQ(last.colour, QColor(0, 0, 255));
+  // The texts came in the worker's order; polling may skip some, never reorder them.
+  const QStringList order = {QStringLiteral("Идентификация..."),
+                             QStringLiteral("Программирование [1-й блок] ..."),
+                             QStringLiteral("Чтение конфигурации [1-й блок] ..."),
+                             QStringLiteral("Программирование [2-й блок] ..."),
+                             QStringLiteral("Чтение конфигурации [2-й блок] ..."),
+                             QStringLiteral("Программирование [3-й блок] ..."),
+                             QStringLiteral("Чтение конфигурации [3-й блок] ..."),
+                             QStringLiteral("Программирование [4-й блок] ..."),
+                             QStringLiteral("Чтение конфигурации [4-й блок] ..."),
+                             QStringLiteral("Программирование [5-й блок] ..."),
+                             QStringLiteral("Чтение конфигурации [5-й блок] ..."),
+                             QStringLiteral("Программирование завершено успешно")};
+  qsizetype at = 0;
+  for (const Seen& s : watcher.seen) {
+    if (s.text.isEmpty()) continue;
+    const qsizetype found = order.indexOf(s.text, at);
+    ASSERT_GE(found, at) << s.text.toStdString() << " out of order";
+    at = found;
+    if (s.text != order.back()) {
+      EXPECT_NE(s.colour, QColor(0, 0, 255)) << "steps do not change the colour";
+    }
+  }
+  EXPECT_EQ(sim.controller().FinishCount(), 1);
+}
+
+TEST(TransferDialog, FailureIsRedAndTheDialogStillWaitsForClose) {
+  ConfigImage image;
+  TComPort port("/dev/zt4410-no-such-port");  // never opened: the run shows its text at once
+  DialogWatcher watcher;
+  const TransferResult result = RunTransferDialog(nullptr, port, image, TransferMode::ModeRead, {});
+  EXPECT_EQ(result.outcome, TransferOutcome::kFailed);
+  ASSERT_FALSE(watcher.seen.empty());
+  EXPECT_EQ(watcher.seen.back().text, QStringLiteral("Указанный COM порт не найден"));
+  EXPECT_EQ(watcher.seen.back().colour, QColor(255, 0, 0));
+}
+
+TEST(TransferDialog, HasNoCloseBoxAndTheFixedLayout) {
+  TFormReadWriteAtion dialog;
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Передача данных"));
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
+  EXPECT_EQ(dialog.Button1->text(), QStringLiteral("Закрыть"));
+  EXPECT_FALSE(dialog.Button1->isEnabled());
+  EXPECT_EQ(dialog.ProgressBar->maximum(), 256);
+  EXPECT_TRUE(dialog.ActionName->font().bold());
+  EXPECT_TRUE(dialog.ActionName->text().isEmpty());
+}
+
+// Tearing the worker down while it waits in its end sequence must not hang: the hand-over gives
+// way once the worker is asked to stop.
+TEST(TransferDialog, StoppingTheWorkerDuringTheEndSequenceDoesNotHang) {
+  ConfigImage image;
+  TComPort port("/dev/zt4410-no-such-port");
+  TFormReadWriteAtion dialog;
+  auto worker =
+      std::make_unique<TReadData>(port, image, TransferMode::ModeCompare,
+                                  std::function<void(const QString&)>{}, std::function<void()>{});
+  worker->start();
+  worker->SetDialog(&dialog);
+  // The UI thread does not serve its queue here, so "Закрыть" is never enabled; the destructor
+  // must still get the thread to end.
+  QThread::msleep(100);
+  QElapsedTimer clock;
+  clock.start();
+  worker.reset();
+  EXPECT_LT(clock.elapsed(), 3000);
+}
+
+}  // namespace
+}  // namespace zt::ui

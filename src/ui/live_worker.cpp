@@ -80,33 +80,34 @@ bool WindowLiveView::TakeClockSetRequest() {
 
 void WindowLiveView::Post(std::function<void(TForm1&)> call) {
   // Queued calls to one receiver run in the order they were posted; a window that has gone
-  // drops them.
+  // drops them. Calls carry bytes and decode them on the window's thread, so the worker never
+  // touches a Qt text converter.
   TForm1* window = &window_;
   QMetaObject::invokeMethod(
       window, [window, call = std::move(call)] { call(*window); }, Qt::QueuedConnection);
 }
 
 void WindowLiveView::ShowVersion(const std::string& text) {
-  Post([t = DecodeText(text)](TForm1& w) { w.SetStatusText(2, t); });
+  Post([text](TForm1& w) { w.SetStatusText(2, DecodeText(text)); });
 }
 
 void WindowLiveView::ShowStatus(const std::string& text) {
-  Post([t = DecodeText(text)](TForm1& w) { w.SetStatusText(3, t); });
+  Post([text](TForm1& w) { w.SetStatusText(3, DecodeText(text)); });
 }
 
 void WindowLiveView::ShowPcClock(const std::string& text) {
-  Post([t = DecodeText(text)](TForm1& w) {
+  Post([text](TForm1& w) {
     if (ClockPanel* panel = PanelOf<ClockPanel>(w, kClockPage))
-      panel->MaskEditPCCurTime->setText(t);
+      panel->MaskEditPCCurTime->setText(DecodeText(text));
   });
 }
 
 void WindowLiveView::ShowControllerClock(const std::string& text) {
-  Post([t = DecodeText(text)](TForm1& w) {
+  Post([text](TForm1& w) {
     // The field may have taken the focus since the cycle looked: the user's typing wins.
     if (w.ClockEditing) return;
     if (ClockPanel* panel = PanelOf<ClockPanel>(w, kClockPage))
-      panel->MaskEditContrCurTime->setText(t);
+      panel->MaskEditContrCurTime->setText(DecodeText(text));
   });
 }
 
@@ -141,8 +142,9 @@ void WindowLiveView::ShowWarning(const std::string& caption, const std::string& 
   TForm1* window = &window_;
   HandOver(
       window,
-      [window, c = DecodeText(caption), t = DecodeText(text)] {
-        window->ShowMessage(QMessageBox::Warning, c, t, QMessageBox::Ok);
+      [window, caption, text] {
+        window->ShowMessage(QMessageBox::Warning, DecodeText(caption), DecodeText(text),
+                            QMessageBox::Ok);
       },
       stop_);
 }
@@ -153,10 +155,12 @@ TMainPanelControl::TMainPanelControl(TForm1& window)
 TMainPanelControl::~TMainPanelControl() {
   Terminate();
   wait();
+  (void)finished_.load(std::memory_order_acquire);
 }
 
 void TMainPanelControl::run() {
   cycle_.Run(stop_.get_token());
+  finished_.store(true, std::memory_order_release);
 }
 
 }  // namespace zt::ui

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <stop_token>
 #include <string>
@@ -72,6 +73,9 @@ class TMainPanelControl : public QThread {
   std::stop_source stop_;
   WindowLiveView view_;
   LiveCycle cycle_;
+  // Set as run() returns and read after wait(): the worker's last writes happen before the
+  // window frees it in the language's own terms too, not only through QThread's internals.
+  std::atomic<bool> finished_{false};
 };
 
 }  // namespace zt::ui

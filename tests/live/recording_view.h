@@ -125,10 +125,10 @@ class RecordingView : public LiveView {
   std::vector<ViewEvent> events_;
 };
 
-inline sim::Fault FaultOf(const char* spec) {
+inline sim::Fault FaultOf(const char* line) {
   std::string why;
-  const auto fault = sim::ParseFault(spec, &why);
-  if (!fault) ADD_FAILURE() << spec << ": " << why;
+  const auto fault = sim::ParseFault(line, &why);
+  if (!fault) ADD_FAILURE() << line << ": " << why;
   return fault.value_or(sim::Fault{});
 }
 
@@ -138,7 +138,7 @@ class LiveTest : public ::testing::Test {
   void SetUp() override { port_.Open(); }
 
   sim::Controller& controller() { return sim_.controller(); }
-  void Fault(const char* spec) { controller().AddFault(FaultOf(spec)); }
+  void Fault(const char* line) { controller().AddFault(FaultOf(line)); }
   // One cycle on `page`.
   LiveCycle::CycleEnd CycleOn(int page) {
     view_.page = page;

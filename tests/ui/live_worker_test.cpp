@@ -59,9 +59,9 @@ class LiveWindow : public TForm1 {
   }
 };
 
-sim::Fault FaultOf(const char* spec) {
-  const auto fault = sim::ParseFault(spec);
-  EXPECT_TRUE(fault) << spec;
+sim::Fault FaultOf(const char* line) {
+  const auto fault = sim::ParseFault(line);
+  EXPECT_TRUE(fault) << line;
   return fault.value_or(sim::Fault{});
 }
 

@@ -100,6 +100,7 @@ TReadData::TReadData(TComPort& port, ConfigImage& image, TransferMode mode,
 TReadData::~TReadData() {
   stopping_ = true;
   wait();
+  (void)ended_.load(std::memory_order_acquire);
 }
 
 void TReadData::SetDialog(TFormReadWriteAtion* dialog) {
@@ -107,6 +108,10 @@ void TReadData::SetDialog(TFormReadWriteAtion* dialog) {
 }
 
 void TReadData::run() {
+  struct MarkEnded {
+    std::atomic<bool>& ended;
+    ~MarkEnded() { ended.store(true, std::memory_order_release); }
+  } mark{ended_};
   TFormReadWriteAtion* dialog = nullptr;
   while (!(dialog = dialog_.load())) {
     if (stopping_) return;

@@ -54,7 +54,11 @@ class TReadData : public QThread {
 
   // Set by the window right after it created the dialog; the worker waits for it.
   void SetDialog(TFormReadWriteAtion* dialog);
-  TransferResult result() const { return result_; }
+  // Valid once the thread has ended (after wait()).
+  TransferResult result() const {
+    (void)ended_.load(std::memory_order_acquire);
+    return result_;
+  }
 
  protected:
   void run() override;
@@ -67,6 +71,9 @@ class TReadData : public QThread {
   std::function<void()> repaint_window_;
   std::atomic<TFormReadWriteAtion*> dialog_{nullptr};
   std::atomic<bool> stopping_{false};
+  // Set last by the thread: makes what it wrote visible to whoever saw it end, also to tools
+  // such as ThreadSanitizer that cannot see inside QThread::wait.
+  std::atomic<bool> ended_{false};
   TransferResult result_;
 };
 

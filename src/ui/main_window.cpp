@@ -176,7 +176,7 @@ void TForm1::CreateStatusBar() {
     StatusBar1->addWidget(label, last ? 1 : 0);
     status_panels_[i] = label;
   }
-  status_panels_[1]->setText(QStringLiteral("NC"));
+  SetStatusText(1, QStringLiteral("NC"));
   setStatusBar(StatusBar1);
 }
 
@@ -187,12 +187,21 @@ void TForm1::SetStatusText(int panel, const QString& text) {
         this, [this, panel, text] { SetStatusText(panel, text); }, Qt::QueuedConnection);
     return;
   }
-  status_panels_[panel]->setText(text);
+  // A device path does not fit the 60-pixel port panel: it is shown by its end, whole in the
+  // tooltip; StatusText still gives the whole text.
+  QLabel* label = status_panels_[panel];
+  label->setProperty("fullText", text);
+  const int room = label->width() - 8;
+  const QString shown = panel == 1 && label->fontMetrics().horizontalAdvance(text) > room
+                            ? label->fontMetrics().elidedText(text, Qt::ElideLeft, room)
+                            : text;
+  label->setText(shown);
+  label->setToolTip(shown == text ? QString() : text);
 }
 
 QString TForm1::StatusText(int panel) const {
   if (panel < 0 || panel >= static_cast<int>(status_panels_.size())) return {};
-  return status_panels_[panel]->text();
+  return status_panels_[panel]->property("fullText").toString();
 }
 
 }  // namespace zt::ui

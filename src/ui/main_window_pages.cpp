@@ -34,9 +34,15 @@ bool HasSettings(int page) {
 
 void TForm1::CreatePagePanels() {
   InitPictures();
-  SetPanel({kTitlePage}, new PicturePanel(QString::fromLatin1(kTitlePicture)));
-  SetPanel({kInputsPicturePage}, new PicturePanel(QString::fromLatin1(kInputsPicture)));
-  SetPanel({kOutputsPicturePage}, new PicturePanel(QString::fromLatin1(kOutputsPicture)));
+  SetPanel({kTitlePage},
+           new PicturePanel(QString::fromLatin1(kTitlePicture), nullptr, QStringLiteral("Label30"),
+                            QStringLiteral("GSM контроллер ZT4410")));
+  SetPanel({kInputsPicturePage},
+           new PicturePanel(QString::fromLatin1(kInputsPicture), nullptr, QStringLiteral("Label69"),
+                            QStringLiteral("Клеммы подключения датчиков")));
+  SetPanel({kOutputsPicturePage},
+           new PicturePanel(QString::fromLatin1(kOutputsPicture), nullptr, QStringLiteral("Label1"),
+                            QStringLiteral("Клеммы подключения внешней нагрузки к реле")));
   SetPanel({kGeneralPage}, new GeneralPanel);
   SetPanel({2, 3, 4, 5, 6, 7, 8, 9}, new ConnectionPanel);
   SetPanel({kClockPage}, new ClockPanel);

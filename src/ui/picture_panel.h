@@ -18,8 +18,10 @@ inline constexpr const char* kOutputsPicture = ":/zt/pictures/outputs.svg";
 class PicturePanel : public PagePanel {
   Q_OBJECT
  public:
-  // An empty `picture`, or one that cannot be read, leaves the panel blank.
-  explicit PicturePanel(const QString& picture = {}, QWidget* parent = nullptr);
+  // An empty `picture`, or one that cannot be read, leaves the panel blank. `header_name` and
+  // `header` give the bold header line above the picture (none when empty).
+  explicit PicturePanel(const QString& picture = {}, QWidget* parent = nullptr,
+                        const QString& header_name = {}, const QString& header = {});
 
   void StorePage(ConfigImage&, int) override {}
   void LoadPage(ConfigImage&, int) override {}
@@ -31,6 +33,7 @@ class PicturePanel : public PagePanel {
 
  private:
   QSvgRenderer* renderer_ = nullptr;
+  int top_ = 0;  // the picture's area begins below the header
 };
 
 }  // namespace zt::ui

@@ -36,9 +36,10 @@ bool Targets(const Fault& f, std::uint8_t command, const std::vector<std::uint8_
   return true;
 }
 
-// The reply as the faults bend it: frame is the reply without its check byte.
+// The reply as the faults bend it: frame is the reply without its check byte; noise gives the
+// stray characters that go out before it.
 Reply BendReply(const std::vector<Fault>& active, const std::vector<std::uint8_t>& request,
-                std::vector<std::uint8_t> frame) {
+                std::vector<std::uint8_t> frame, std::minstd_rand& noise) {
   if (Has(active, FaultKind::kBadVersion) && frame.size() == 10)
     std::copy_n(kUnsupportedVersion, 8, frame.begin() + 2);
   if (Has(active, FaultKind::kWrongAddress)) {
@@ -63,8 +64,13 @@ Reply BendReply(const std::vector<Fault>& active, const std::vector<std::uint8_t
     for (char& c : reply.line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (Has(active, FaultKind::kLineFeed)) reply.line.back() = '\n';
   if (Has(active, FaultKind::kShort)) reply.line.pop_back();
-  for (const Fault& f : active)
+  std::string stray;
+  for (const Fault& f : active) {
     if (f.kind == FaultKind::kDelay) reply.delay_ms += f.value;
+    if (f.kind == FaultKind::kNoise)
+      for (int i = 0; i < f.value; ++i) stray.push_back(static_cast<char>(noise() & 0xFF));
+  }
+  reply.line.insert(0, stray);
   return reply;
 }
 
@@ -109,7 +115,7 @@ std::optional<Reply> Controller::HandleLine(std::string_view line) {
     refusal = static_cast<std::uint8_t>(f->value);
   std::optional<std::vector<std::uint8_t>> frame = Answer(body, refusal);
   if (!frame) return std::nullopt;
-  return BendReply(active, body, std::move(*frame));
+  return BendReply(active, body, std::move(*frame), noise_random_);
 }
 
 std::optional<std::vector<std::uint8_t>> Controller::Answer(

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -92,6 +93,8 @@ class Controller {
   bool key_held_ = false;
   SimClock clock_;
   std::vector<Fault> faults_;
+  // Stray characters of the noise fault; a fixed seed, so a run can be replayed.
+  std::minstd_rand noise_random_{4410};
   std::array<int, 256> requests_{};
   std::vector<std::vector<std::uint8_t>> log_;
 };

@@ -21,6 +21,7 @@ enum class FaultKind {
   kBadVersion,    // identification reports the unsupported version " S.05.04"
   kWrongCommand,  // the reply's command byte has its low bit flipped
   kDelay,         // the reply starts value milliseconds late
+  kNoise,         // value stray characters on the line before the reply
 };
 
 struct Fault {
@@ -28,7 +29,7 @@ struct Fault {
   int command = -1;  // the request's command byte it targets; -1 for every command
   int times = 0;     // how many replies it bends before it goes away; 0 for ever
   int skip = 0;      // matching requests it lets through untouched first
-  int value = 0;     // status, device address or milliseconds, by kind
+  int value = 0;     // status, device address, milliseconds or characters, by kind
   bool operator==(const Fault&) const = default;
 };
 

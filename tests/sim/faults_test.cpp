@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -61,6 +62,34 @@ TEST(SimFaults, EachFaultBendsTheIdentificationReply) {
     EXPECT_EQ(reply->line, *row.line) << row.spec;
     EXPECT_EQ(reply->delay_ms, row.delay_ms) << row.spec;
   }
+}
+
+TEST(SimFaults, NoisePutsStrayCharactersBeforeTheWholeReply) {
+  Controller c;
+  c.AddFault(Spec("noise 6 cmd=02 times=2"));
+  c.SetMemory(0, Bytes{0x11});
+  const std::string clean = EncodeRequest(Bytes{kCmdRead, 0, 0, 0, 1, 0x11});
+  std::vector<std::string> strays;
+  for (int i = 0; i < 2; ++i) {
+    const std::string line = Ask(c, ReadRequest(0, 1))->line;
+    ASSERT_EQ(line.size(), 6 + clean.size());
+    EXPECT_EQ(line.substr(6), clean);
+    strays.push_back(line.substr(0, 6));
+    // The tool reads as many characters as it expects: they end before the carriage return.
+    EXPECT_EQ(ParseReadReply(line.substr(0, clean.size()), 0, 1).error, ReplyError::kTerminator);
+  }
+  EXPECT_NE(strays[0], strays[1]);  // noise, not a fixed pattern
+  EXPECT_EQ(Ask(c, ReadRequest(0, 1))->line, clean);
+  EXPECT_EQ(Ask(c, {kCmdIdentify})->line, kIdentity);  // other commands untouched
+
+  // Over many replies the stray characters take every byte value.
+  c.AddFault(Spec("noise 1024 cmd=21 times=8"));
+  std::vector<bool> seen(256, false);
+  for (int i = 0; i < 8; ++i) {
+    const std::string line = Ask(c, {kCmdIdentify})->line;
+    for (char ch : line) seen[static_cast<unsigned char>(ch)] = true;
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 256);
 }
 
 TEST(SimFaults, WriteRefusalStoresNothingAndEchoFaultsShiftTheAddress) {
@@ -121,6 +150,8 @@ TEST(SimFaults, SpecsReadBackAsWritten) {
                          "version",
                          "command",
                          "delay 500",
+                         "noise 7",
+                         "noise 1024 cmd=02 times=3 skip=1",
                          "short cmd=21 times=2 skip=3",
                          "status 255 cmd=12 times=1"};
   for (const char* spec : specs) {
@@ -137,7 +168,7 @@ TEST(SimFaults, BadSpecsAreRefusedWithAReason) {
   const char* specs[] = {
       "",          "nope",         "status",        "status 256",   "alter x",
       "delay -1",  "short cmd=1G", "short cmd=100", "short times=", "short bogus",
-      "silence 3", "delay 60001"};
+      "silence 3", "delay 60001",  "noise",         "noise 1025"};
   for (const char* spec : specs) {
     std::string why;
     EXPECT_FALSE(ParseFault(spec, &why)) << spec;

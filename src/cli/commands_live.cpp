@@ -72,14 +72,7 @@ PollOutcome Poll(TComPort& port) {
 // Opens the port as the window does (DTR and RTS on). On failure prints the live status text,
 // the system's error and the usual remedy.
 bool OpenPort(TComPort& port) {
-  port.OnAfterOpen = [](TComPort& p) {
-    try {
-      p.SetDTR(true);
-      p.SetRTS(true);
-    } catch (const EComPort&) {
-      // A pseudo-terminal has no modem lines; the port still works.
-    }
-  };
+  port.OnAfterOpen = SwitchModemLinesOn;
   try {
     port.Open();
     return true;
@@ -87,11 +80,7 @@ bool OpenPort(TComPort& port) {
     Out(Text(PortMissingText(port.Port())));
     Err(QString::fromStdString(port.Port()) + QStringLiteral(": ") +
         QString::fromLocal8Bit(e.what()));
-    if (e.PermissionDenied()) {
-      Err(QStringLiteral("Нет доступа к порту: пользователь должен входить в группу dialout."));
-    } else if (e.Busy()) {
-      Err(QStringLiteral("Порт занят другой программой."));
-    }
+    if (const char* hint = PortErrorHint(e)) Err(QString::fromUtf8(hint));
     return false;
   }
 }

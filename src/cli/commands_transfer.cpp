@@ -44,24 +44,12 @@ std::optional<int> ParseTransferArgs(const QString& name, const QStringList& arg
 class OpenedPort {
  public:
   explicit OpenedPort(const QString& name) : port_(name.toStdString()) {
-    port_.OnAfterOpen = [](TComPort& p) {
-      try {
-        p.SetDTR(true);
-        p.SetRTS(true);
-      } catch (const EComPort&) {
-        // A line the device refuses does not keep the port from working.
-      }
-    };
+    port_.OnAfterOpen = SwitchModemLinesOn;
     try {
       port_.Open();
     } catch (const EComPort& e) {
       error_ = QString::fromLocal8Bit(e.what());
-      if (e.PermissionDenied()) {
-        hint_ =
-            QStringLiteral("Нет доступа к порту: пользователь должен входить в группу dialout.");
-      } else if (e.Busy()) {
-        hint_ = QStringLiteral("Порт занят другой программой.");
-      }
+      if (const char* hint = PortErrorHint(e)) hint_ = QString::fromUtf8(hint);
     }
   }
   TComPort& port() { return port_; }

@@ -124,4 +124,23 @@ void TComPort::SetRTS(bool on) {
   backend_->SetRTS(on);
 }
 
+void SwitchModemLinesOn(TComPort& port) {
+  try {
+    port.SetDTR(true);
+  } catch (const EComPort&) {
+  }
+  try {
+    port.SetRTS(true);
+  } catch (const EComPort&) {
+  }
+}
+
+const char* PortErrorHint(const EComPort& error) {
+  if (error.PermissionDenied()) {
+    return "Нет доступа к порту: пользователь должен входить в группу dialout.";
+  }
+  if (error.Busy()) return "Порт занят другой программой.";
+  return nullptr;
+}
+
 }  // namespace zt

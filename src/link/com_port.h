@@ -118,4 +118,11 @@ class TComPort {
   std::unique_ptr<PortBackend> backend_;
 };
 
+// What every owner of a port does after it opened: DTR and RTS on. A line the device refuses
+// (an adapter without modem lines) does not keep the port from working, so failures are ignored.
+void SwitchModemLinesOn(TComPort& port);
+
+// A hint for the user (UTF-8) for the two usual reasons a port will not open, or nullptr.
+const char* PortErrorHint(const EComPort& error);
+
 }  // namespace zt

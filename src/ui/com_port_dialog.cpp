@@ -89,11 +89,7 @@ void TFormCOMPortConfig::FillPortList() {
 
 QString TFormCOMPortConfig::PortErrorText(const EComPort& error) {
   QString text = QString::fromLocal8Bit(error.what());
-  if (error.PermissionDenied()) {
-    text += QStringLiteral("\nНет доступа к порту: пользователь должен входить в группу dialout.");
-  } else if (error.Busy()) {
-    text += QStringLiteral("\nПорт занят другой программой.");
-  }
+  if (const char* hint = PortErrorHint(error)) text += QLatin1Char('\n') + QString::fromUtf8(hint);
   return text;
 }
 

@@ -107,15 +107,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ComPort1AfterOpen(TComPort& port) {
-  // A pseudo-terminal or an adapter without modem lines refuses these; the port is still good.
-  try {
-    port.SetDTR(true);
-  } catch (const EComPort&) {
-  }
-  try {
-    port.SetRTS(true);
-  } catch (const EComPort&) {
-  }
+  SwitchModemLinesOn(port);
 }
 
 void TForm1::ShowPortState() {

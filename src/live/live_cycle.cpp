@@ -23,7 +23,7 @@ std::string LiveCycle::ClockText() const {
   return clock_text_;
 }
 
-void LiveCycle::Run(std::stop_token stop) {
+void LiveCycle::Run(const std::stop_token& stop) {
   std::mutex pause_mutex;
   std::condition_variable_any pause;
   while (!stop.stop_requested()) {

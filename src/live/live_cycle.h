@@ -41,7 +41,7 @@ class LiveCycle {
   CycleEnd RunCycle();
   // Cycles until stop is requested; the request is seen between cycles and ends a pause at
   // once. Nothing a cycle throws ends the loop.
-  void Run(std::stop_token stop);
+  void Run(const std::stop_token& stop);
   // The pause after an idle cycle (kIdlePause unless changed); set before Run.
   void SetIdlePause(std::chrono::milliseconds pause) { idle_pause_ = pause; }
 

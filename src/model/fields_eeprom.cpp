@@ -41,10 +41,10 @@ constexpr BitField kArmLedCopy{126, 3, 3};
 // Each accessor is one bit-field of Eeprom; the macros keep the table readable.
 #define ZT_FIELD(Class, Type, name, field) \
   Type Const##Class::name() const {        \
-    return field.Get(image_->eeprom);      \
+    return (field).Get(image_->eeprom);    \
   }                                        \
   void Class::set_##name(Type v) {         \
-    field.Set(mutable_->eeprom, v);        \
+    (field).Set(mutable_->eeprom, v);      \
   }
 
 ZT_FIELD(GeneralFields, bool, sms_ack, kSmsAck)

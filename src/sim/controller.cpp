@@ -37,7 +37,7 @@ bool Targets(const Fault& f, std::uint8_t command, const std::vector<std::uint8_
 }
 
 // The reply as the faults bend it: frame is the reply without its check byte; noise gives the
-// stray characters that go out before it.
+// stray characters that go out before or after it.
 Reply BendReply(const std::vector<Fault>& active, const std::vector<std::uint8_t>& request,
                 std::vector<std::uint8_t> frame, std::minstd_rand& noise) {
   if (Has(active, FaultKind::kBadVersion) && frame.size() == 10)
@@ -64,13 +64,16 @@ Reply BendReply(const std::vector<Fault>& active, const std::vector<std::uint8_t
     for (char& c : reply.line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (Has(active, FaultKind::kLineFeed)) reply.line.back() = '\n';
   if (Has(active, FaultKind::kShort)) reply.line.pop_back();
-  std::string stray;
+  std::string before, after;
   for (const Fault& f : active) {
     if (f.kind == FaultKind::kDelay) reply.delay_ms += f.value;
-    if (f.kind == FaultKind::kNoise)
-      for (int i = 0; i < f.value; ++i) stray.push_back(static_cast<char>(noise() & 0xFF));
+    std::string* stray = f.kind == FaultKind::kNoise   ? &before
+                         : f.kind == FaultKind::kTrail ? &after
+                                                       : nullptr;
+    if (stray)
+      for (int i = 0; i < f.value; ++i) stray->push_back(static_cast<char>(noise() & 0xFF));
   }
-  reply.line.insert(0, stray);
+  reply.line = before + reply.line + after;
   return reply;
 }
 

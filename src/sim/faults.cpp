@@ -28,6 +28,7 @@ constexpr KindInfo kKinds[] = {
     {FaultKind::kWrongCommand, "command", nullptr, 0},
     {FaultKind::kDelay, "delay", "milliseconds", 60000},
     {FaultKind::kNoise, "noise", "count", 1024},
+    {FaultKind::kTrail, "trail", "count", 1024},
 };
 
 const KindInfo& InfoOf(FaultKind kind) {
@@ -142,6 +143,7 @@ const char* FaultHelp() {
          "  command          the reply's command byte has its low bit flipped\n"
          "  delay MS         the reply starts MS milliseconds late\n"
          "  noise N          N random characters (any byte value) before the reply\n"
+         "  trail N          N random characters (any byte value) after the reply\n"
          "  cmd=HH targets one request command byte (hex; default every command),\n"
          "  times=N bends N replies and then goes away (once = times=1; default for ever),\n"
          "  skip=N lets the first N matching requests through untouched.\n";

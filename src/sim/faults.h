@@ -22,6 +22,7 @@ enum class FaultKind {
   kWrongCommand,  // the reply's command byte has its low bit flipped
   kDelay,         // the reply starts value milliseconds late
   kNoise,         // value stray characters on the line before the reply
+  kTrail,         // value stray characters on the line after the reply
 };
 
 struct Fault {

@@ -64,7 +64,7 @@ TEST(SimFaults, EachFaultBendsTheIdentificationReply) {
   }
 }
 
-TEST(SimFaults, NoisePutsStrayCharactersBeforeTheWholeReply) {
+TEST(SimFaults, NoiseAndTrailPutStrayCharactersAroundTheWholeReply) {
   Controller c;
   c.AddFault(Spec("noise 6 cmd=02 times=2"));
   c.SetMemory(0, Bytes{0x11});
@@ -81,6 +81,13 @@ TEST(SimFaults, NoisePutsStrayCharactersBeforeTheWholeReply) {
   EXPECT_NE(strays[0], strays[1]);  // noise, not a fixed pattern
   EXPECT_EQ(Ask(c, ReadRequest(0, 1))->line, clean);
   EXPECT_EQ(Ask(c, {kCmdIdentify})->line, kIdentity);  // other commands untouched
+
+  // Trailing characters: the reply whole and in place, the strays after it.
+  c.AddFault(Spec("trail 4 cmd=02 once"));
+  const std::string line = Ask(c, ReadRequest(0, 1))->line;
+  ASSERT_EQ(line.size(), clean.size() + 4);
+  EXPECT_TRUE(ParseReadReply(line.substr(0, clean.size()), 0, 1).ok());
+  EXPECT_EQ(Ask(c, ReadRequest(0, 1))->line, clean);
 
   // Over many replies the stray characters take every byte value.
   c.AddFault(Spec("noise 1024 cmd=21 times=8"));
@@ -152,6 +159,7 @@ TEST(SimFaults, SpecsReadBackAsWritten) {
                          "delay 500",
                          "noise 7",
                          "noise 1024 cmd=02 times=3 skip=1",
+                         "trail 1",
                          "short cmd=21 times=2 skip=3",
                          "status 255 cmd=12 times=1"};
   for (const char* spec : specs) {
@@ -168,7 +176,7 @@ TEST(SimFaults, BadSpecsAreRefusedWithAReason) {
   const char* specs[] = {
       "",          "nope",         "status",        "status 256",   "alter x",
       "delay -1",  "short cmd=1G", "short cmd=100", "short times=", "short bogus",
-      "silence 3", "delay 60001",  "noise",         "noise 1025"};
+      "silence 3", "delay 60001",  "noise",         "noise 1025",   "trail"};
   for (const char* spec : specs) {
     std::string why;
     EXPECT_FALSE(ParseFault(spec, &why)) << spec;

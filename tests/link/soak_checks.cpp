@@ -106,9 +106,9 @@ void CheckFailure(const RunFacts& f) {
   const bool altered = Injected(f.plan, sim::FaultKind::kAlterRead);
   EXPECT_EQ(f.finish_requests, 0) << "finishing command after a failure";
   EXPECT_EQ(f.result.outcome == TransferOutcome::kDiffers, text == kDiffers);
-  if (f.plan.faults.empty()) {
+  if (!CanFail(f.plan)) {
     EXPECT_TRUE(mode == TransferMode::ModeCompare && differs && text == kDiffers)
-        << "a run without faults failed: " << text;
+        << "a run that nothing could stop failed: " << text;
   }
 
   if (text == kNotFound + f.port || text == kTransfer) return;

@@ -48,6 +48,10 @@ inline int RequestsInRun(TransferMode mode, int command) {
   }
 }
 
+// The addresses between Flashsavearea and Eeprom: no block holds them, no transfer reads them.
+inline constexpr std::uint32_t kGapAddress = 256;
+inline constexpr std::uint32_t kGapEnd = Eeprom::kAddress;
+
 class Planner {
  public:
   Planner(std::uint32_t seed, int run) {
@@ -96,9 +100,10 @@ class Planner {
       int weight;
     };
     static constexpr Weighted kKinds[] = {
-        {K::kNoise, 14},       {K::kBadCheck, 8},     {K::kLowerCase, 5},    {K::kLineFeed, 5},
-        {K::kWrongCommand, 5}, {K::kWrongAddress, 6}, {K::kWriteStatus, 12}, {K::kAlterRead, 12},
-        {K::kBadVersion, 2},   {K::kShort, 8},        {K::kSilence, 4},      {K::kDelay, 6},
+        {K::kNoise, 12},     {K::kTrail, 10},       {K::kBadCheck, 8},     {K::kLowerCase, 5},
+        {K::kLineFeed, 5},   {K::kWrongCommand, 5}, {K::kWrongAddress, 6}, {K::kWriteStatus, 12},
+        {K::kAlterRead, 12}, {K::kBadVersion, 2},   {K::kShort, 8},        {K::kSilence, 4},
+        {K::kDelay, 6},
     };
     int total = 0;
     for (const Weighted& w : kKinds) total += w.weight;
@@ -122,7 +127,7 @@ class Planner {
         break;
       case K::kAlterRead:
         f.command = kCmdRead;
-        f.value = Below(1288);  // now and then a gap address no transfer reads
+        f.value = Chance(15) ? static_cast<int>(kGapAddress) + Below(8) : Below(1288);
         break;
       case K::kBadVersion:
         f.command = kCmdIdentify;
@@ -142,13 +147,39 @@ class Planner {
     if (costly && f.command == kCmdRead && f.skip % 2 == 0 && Chance(80)) ++f.skip;
     const int times = Below(100);
     f.times = times < 40 ? 1 : times < 60 ? 2 : times < 75 ? 3 : 0;
-    if (f.kind == K::kNoise) f.value = Chance(85) ? 1 + Below(40) : 41 + Below(600);
+    if (f.kind == K::kNoise || f.kind == K::kTrail)
+      f.value = Chance(85) ? 1 + Below(40) : 41 + Below(600);
     if (f.kind == K::kDelay)  // in time, or after the tool has given up
-      f.value = Chance(50) ? 10 + Below(300) : 400 + Below(1200);
+      f.value = Chance(50) ? 10 + Below(230) : 400 + Below(1200);
     return f;
   }
 
   std::mt19937 random_;
 };
+
+// Whether the faults of a plan can make its run fail at all: trailing characters go with the
+// next purge, a little lateness fits every read window, a byte no transfer reads or a read that
+// verifies nothing cannot be caught.
+inline bool CanFail(const RunPlan& plan) {
+  int late = 0;
+  for (const sim::Fault& f : plan.faults) {
+    switch (f.kind) {
+      case sim::FaultKind::kTrail:
+        break;
+      case sim::FaultKind::kDelay:
+        late += f.value;
+        break;
+      case sim::FaultKind::kAlterRead: {
+        const auto at = static_cast<std::uint32_t>(f.value);
+        if (plan.mode != TransferMode::ModeRead && (at < kGapAddress || at >= kGapEnd)) return true;
+        break;
+      }
+      default:
+        return true;
+    }
+  }
+  // The shortest read window is 375 ms; keep clear of it under load.
+  return late > 250;
+}
 
 }  // namespace zt::soak

@@ -5,6 +5,7 @@
 // ZT_SOAK_SEED, ZT_SOAK_RUNS and ZT_SOAK_FIRST replay a seed or a single run of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -68,6 +69,16 @@ milliseconds WorstCase(const std::vector<std::vector<std::uint8_t>>& requests) {
   return total;
 }
 
+// The longest run of identical requests in a row: the attempts of one exchange.
+int MostAttempts(const std::vector<std::vector<std::uint8_t>>& requests) {
+  int most = 0, run = 0;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    run = i > 0 && requests[i] == requests[i - 1] ? run + 1 : 1;
+    most = std::max(most, run);
+  }
+  return most;
+}
+
 struct Tally {
   std::mutex mutex;
   std::map<std::string, int> runs, successes, failures, faults;
@@ -113,7 +124,9 @@ class Lane {
       // Nothing answers the finishing command; wait until the controller has taken it.
       EXPECT_TRUE(controller.WaitRequests(kCmdFinish, 1, std::chrono::seconds(5)));
     }
-    const milliseconds worst = WorstCase(controller.RequestLog());
+    const auto requests = controller.RequestLog();
+    EXPECT_LE(MostAttempts(requests), kAttempts) << "an exchange tried more often than allowed";
+    const milliseconds worst = WorstCase(requests);
     EXPECT_LE(took, worst * 5 / 4 + milliseconds(1000)) << "worst case " << worst.count() << " ms";
 
     const ConfigImage memory = ControllerImage();

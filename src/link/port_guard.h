@@ -8,12 +8,14 @@
 //     such as a message box;
 //   - the port dialog takes it before it renames or opens the port and lets go of it right
 //     after, so no exchange ever runs on a port that is being closed and reopened.
-// It is a timed mutex, so the window thread can wait in short slices and keep its events
-// flowing. Lock and unlock on the same thread.
+// The window thread waits in short slices and keeps its events flowing. Lock and unlock on the
+// same thread. The timed wait polls try_lock rather than using a timed mutex: glibc's
+// pthread_mutex_clocklock, behind std::timed_mutex, is invisible to ThreadSanitizer.
 #pragma once
 
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace zt {
 
@@ -24,12 +26,17 @@ class PortGuard {
   bool try_lock() { return mutex_.try_lock(); }
   template <class Rep, class Period>
   bool try_lock_for(const std::chrono::duration<Rep, Period>& limit) {
-    return mutex_.try_lock_for(limit);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!mutex_.try_lock()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
   void unlock() { mutex_.unlock(); }
 
  private:
-  std::timed_mutex mutex_;
+  std::mutex mutex_;
 };
 
 }  // namespace zt

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "ui/main_window.h"
 #include "ui/page_arming.h"
@@ -59,7 +60,7 @@ bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop
       },
       Qt::QueuedConnection);
   std::unique_lock lock(state->mutex);
-  return state->ran.wait(lock, stop, [&] { return state->done; });
+  return state->ran.wait(lock, std::move(stop), [&] { return state->done; });
 }
 
 int WindowLiveView::PageIndex() {

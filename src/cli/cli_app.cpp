@@ -10,8 +10,8 @@ void PrintHelp() {
   Out(QString());
   Out(QStringLiteral("Команды:"));
   for (const Command& command : Commands()) {
-    Out(QStringLiteral("  ") + UsageLine(command.spec).section(QLatin1Char(' '), 1));
-    Out(QStringLiteral("      ") + command.spec.summary);
+    Out(QStringLiteral("  ") + UsageLine(command.usage).section(QLatin1Char(' '), 1));
+    Out(QStringLiteral("      ") + command.usage.summary);
   }
   Out(QString());
   Out(QStringLiteral("ПОРТ: имя порта (ttyUSB0, COM1 = /dev/ttyS0) или путь к устройству."));
@@ -65,7 +65,7 @@ const std::vector<Command>& Commands() {
 
 const Command* FindCommand(const QString& name) {
   for (const Command& command : Commands()) {
-    if (command.spec.name == name) return &command;
+    if (command.usage.name == name) return &command;
   }
   return nullptr;
 }

@@ -22,7 +22,7 @@ int RunStatus(const QStringList& args);
 int RunClock(const QStringList& args);
 
 struct Command {
-  CommandSpec spec;
+  CommandSpec usage;
   int (*run)(const QStringList& args);
 };
 

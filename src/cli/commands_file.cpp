@@ -28,10 +28,10 @@ bool LoadConfiguration(const QString& path, ConfigImage& image) {
 }
 
 int RunNew(const QStringList& args) {
-  const CommandSpec& spec = FindCommand(QStringLiteral("new"))->spec;
+  const CommandSpec& usage = FindCommand(QStringLiteral("new"))->usage;
   QCommandLineParser parser;
   int code = 0;
-  if (ParseCommandArgs(parser, spec, args, 1, code) == ParseOutcome::kDone) return code;
+  if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
   const QString path = parser.positionalArguments().at(0);
   ConfigImage image;
   image.SetDefaults();
@@ -43,12 +43,12 @@ int RunNew(const QStringList& args) {
 }
 
 int RunShow(const QStringList& args) {
-  const CommandSpec& spec = FindCommand(QStringLiteral("show"))->spec;
+  const CommandSpec& usage = FindCommand(QStringLiteral("show"))->usage;
   QCommandLineParser parser;
   const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("вывод в JSON"));
   parser.addOption(json);
   int code = 0;
-  if (ParseCommandArgs(parser, spec, args, 1, code) == ParseOutcome::kDone) return code;
+  if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
   ConfigImage image;
   if (!LoadConfiguration(parser.positionalArguments().at(0), image)) return kExitFailure;
   if (parser.isSet(json)) {
@@ -60,10 +60,10 @@ int RunShow(const QStringList& args) {
 }
 
 int RunDiff(const QStringList& args) {
-  const CommandSpec& spec = FindCommand(QStringLiteral("diff"))->spec;
+  const CommandSpec& usage = FindCommand(QStringLiteral("diff"))->usage;
   QCommandLineParser parser;
   int code = 0;
-  if (ParseCommandArgs(parser, spec, args, 2, code) == ParseOutcome::kDone) return code;
+  if (ParseCommandArgs(parser, usage, args, 2, code) == ParseOutcome::kDone) return code;
   ConfigImage first;
   ConfigImage second;
   if (!LoadConfiguration(parser.positionalArguments().at(0), first) ||

@@ -126,15 +126,15 @@ bool ClockShapeOk(const QString& text) {
 }  // namespace
 
 int RunStatus(const QStringList& args) {
-  const CommandSpec& spec = FindCommand(QStringLiteral("status"))->spec;
+  const CommandSpec& usage = FindCommand(QStringLiteral("status"))->usage;
   QCommandLineParser parser;
   parser.addOption(PortOption());
   const QCommandLineOption watch(QStringLiteral("watch"), QStringLiteral("повторять"));
   parser.addOption(watch);
   int code = 0;
-  if (ParseCommandArgs(parser, spec, args, 0, code) == ParseOutcome::kDone) return code;
+  if (ParseCommandArgs(parser, usage, args, 0, code) == ParseOutcome::kDone) return code;
   if (parser.value(PortOption()).isEmpty()) {
-    return UsageError(spec, QStringLiteral("не указан порт (--port ПОРТ)"));
+    return UsageError(usage, QStringLiteral("не указан порт (--port ПОРТ)"));
   }
   TComPort port(parser.value(PortOption()).toStdString());
   if (!OpenPort(port)) return kExitFailure;
@@ -149,7 +149,7 @@ int RunStatus(const QStringList& args) {
 }
 
 int RunClock(const QStringList& args) {
-  const CommandSpec& spec = FindCommand(QStringLiteral("clock"))->spec;
+  const CommandSpec& usage = FindCommand(QStringLiteral("clock"))->usage;
   QCommandLineParser parser;
   parser.addOption(PortOption());
   const QCommandLineOption set(QStringLiteral("set"), QStringLiteral("установить часы"),
@@ -159,12 +159,12 @@ int RunClock(const QStringList& args) {
   parser.addOption(set);
   parser.addOption(sync);
   int code = 0;
-  if (ParseCommandArgs(parser, spec, args, 0, code) == ParseOutcome::kDone) return code;
+  if (ParseCommandArgs(parser, usage, args, 0, code) == ParseOutcome::kDone) return code;
   if (parser.value(PortOption()).isEmpty()) {
-    return UsageError(spec, QStringLiteral("не указан порт (--port ПОРТ)"));
+    return UsageError(usage, QStringLiteral("не указан порт (--port ПОРТ)"));
   }
   if (parser.isSet(set) && parser.isSet(sync)) {
-    return UsageError(spec, QStringLiteral("--set и --sync не указываются вместе"));
+    return UsageError(usage, QStringLiteral("--set и --sync не указываются вместе"));
   }
 
   // The clock to set, checked before anything goes on the line.
@@ -172,11 +172,11 @@ int RunClock(const QStringList& args) {
   if (parser.isSet(set)) {
     const QString text = parser.value(set);
     if (!ClockShapeOk(text)) {
-      return UsageError(spec, QStringLiteral("время указывается как \"ДД.ММ.ГГ чч:мм\""));
+      return UsageError(usage, QStringLiteral("время указывается как \"ДД.ММ.ГГ чч:мм\""));
     }
     clock_text = text.toStdString();
     if (const std::optional<ClockField> field = FirstInvalidClockField(*clock_text)) {
-      return UsageError(spec, DecodeCp1251(ClockFieldMessage(*field)));
+      return UsageError(usage, DecodeCp1251(ClockFieldMessage(*field)));
     }
   } else if (parser.isSet(sync)) {
     clock_text = PcClockText(std::chrono::system_clock::now());

@@ -24,15 +24,15 @@ struct TransferArgs {
 // "--port PORT FILE"; returns the exit code when the command is over already.
 std::optional<int> ParseTransferArgs(const QString& name, const QStringList& args,
                                      TransferArgs& out) {
-  const CommandSpec& spec = FindCommand(name)->spec;
+  const CommandSpec& usage = FindCommand(name)->usage;
   QCommandLineParser parser;
   const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
                                 QStringLiteral("порт"), QStringLiteral("ПОРТ"));
   parser.addOption(port);
   int code = 0;
-  if (ParseCommandArgs(parser, spec, args, 1, code) == ParseOutcome::kDone) return code;
+  if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
   if (!parser.isSet(port) || parser.value(port).isEmpty()) {
-    return UsageError(spec, QStringLiteral("не указан порт (--port ПОРТ)"));
+    return UsageError(usage, QStringLiteral("не указан порт (--port ПОРТ)"));
   }
   out = {parser.value(port), parser.positionalArguments().at(0)};
   return std::nullopt;
@@ -173,10 +173,10 @@ int RunCompare(const QStringList& args) {
 }
 
 int RunPorts(const QStringList& args) {
-  const CommandSpec& spec = FindCommand(QStringLiteral("ports"))->spec;
+  const CommandSpec& usage = FindCommand(QStringLiteral("ports"))->usage;
   QCommandLineParser parser;
   int code = 0;
-  if (ParseCommandArgs(parser, spec, args, 0, code) == ParseOutcome::kDone) return code;
+  if (ParseCommandArgs(parser, usage, args, 0, code) == ParseOutcome::kDone) return code;
   for (const std::string& name : TComPort::EnumComPorts()) Out(QString::fromStdString(name));
   return kExitOk;
 }

@@ -177,7 +177,7 @@ const char* ControlHelp() {
          "  version TEXT         firmware version: the rest of the line, up to 8 bytes, padded\n"
          "                       with zero bytes (\"version  S.05.04\" keeps the leading space)\n"
          "  clock YY MM DD hh mm set the controller's clock (plain numbers)\n"
-         "  fault SPEC           switch a fault on (see below)\n"
+         "  fault FAULT          switch a fault on (see below)\n"
          "  clear                switch every fault off\n"
          "  faults               list the faults switched on\n"
          "  poke ADDR HH...      store hex bytes from device address ADDR on\n"

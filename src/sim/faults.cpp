@@ -81,8 +81,8 @@ bool FaultFits(FaultKind kind, std::uint8_t command) {
   }
 }
 
-std::optional<Fault> ParseFault(std::string_view spec, std::string* error) {
-  const std::vector<std::string_view> words = Words(spec);
+std::optional<Fault> ParseFault(std::string_view fault_text, std::string* error) {
+  const std::vector<std::string_view> words = Words(fault_text);
   if (words.empty()) return Fail(error, "no fault name");
   const KindInfo* info = nullptr;
   for (const KindInfo& k : kKinds)

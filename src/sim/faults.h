@@ -38,9 +38,9 @@ struct Fault {
 bool FaultFits(FaultKind kind, std::uint8_t command);
 
 // "NAME [VALUE] [cmd=HH] [times=N] [skip=N] [once]", for example "status 7 cmd=12 once" or
-// "short cmd=21 times=2". On a bad spec returns nothing and says why in error.
-std::optional<Fault> ParseFault(std::string_view spec, std::string* error = nullptr);
-// The spec ParseFault reads back into the same fault.
+// "short cmd=21 times=2". On a bad fault text returns nothing and says why in error.
+std::optional<Fault> ParseFault(std::string_view fault_text, std::string* error = nullptr);
+// The text ParseFault reads back into the same fault.
 std::string FormatFault(const Fault& fault);
 
 // The help text listing every fault name.

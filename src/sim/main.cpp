@@ -32,7 +32,7 @@ constexpr char kUsage[] =
     "  --level K=V        level V (0..255) of input K (0..7); may be repeated\n"
     "  --memory FILE      load the controller's memory from a .cnt configuration file\n"
     "  --line-timing      take and send every character at 4800 baud, 10 bits a character\n"
-    "  --fault SPEC       switch a fault on from the start (see below); may be repeated\n"
+    "  --fault FAULT      switch a fault on from the start (see below); may be repeated\n"
     "  --help             this text\n"
     "\n";
 

@@ -23,10 +23,10 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-sim::Fault FaultOf(const char* spec) {
+sim::Fault FaultOf(const char* fault_text) {
   std::string why;
-  const auto fault = sim::ParseFault(spec, &why);
-  if (!fault) ADD_FAILURE() << spec << ": " << why;
+  const auto fault = sim::ParseFault(fault_text, &why);
+  if (!fault) ADD_FAILURE() << fault_text << ": " << why;
   return fault.value_or(sim::Fault{});
 }
 
@@ -46,7 +46,7 @@ class ProtocolTest : public ::testing::Test {
   void SetUp() override { port_.Open(); }
 
   sim::Controller& controller() { return sim_.controller(); }
-  void Fault(const char* spec) { controller().AddFault(FaultOf(spec)); }
+  void Fault(const char* fault_text) { controller().AddFault(FaultOf(fault_text)); }
   std::string NotFound() { return ToCp1251("Контроллер не найден на ") + port_.Port(); }
 
   test::InProcessSim sim_;
@@ -73,7 +73,7 @@ TEST_F(ProtocolTest, IdentifyAcceptsBothVersions) {
 
 struct IdentifyCase {
   const char* what;
-  const char* fault;    // a fault spec, or nullptr
+  const char* fault;    // a fault text, or nullptr
   const char* version;  // the controller's version, or nullptr for the default
   bool ok;
   const char* failure;  // UTF-8; nullptr: "not found" with the port name

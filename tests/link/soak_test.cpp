@@ -155,8 +155,8 @@ class Lane {
     else
       ++tally.failures[FailureKey(FromCp1251(result.text), port_.Port())];
     for (const sim::Fault& f : plan.faults) {
-      const std::string spec = sim::FormatFault(f);
-      ++tally.faults[spec.substr(0, spec.find(' '))];
+      const std::string fault_text = sim::FormatFault(f);
+      ++tally.faults[fault_text.substr(0, fault_text.find(' '))];
     }
     if (took > tally.longest) {
       tally.longest = took;

@@ -75,10 +75,10 @@ class TransferTest : public ::testing::Test {
   void SetUp() override { port_.Open(); }
 
   sim::Controller& controller() { return sim_.controller(); }
-  void Fault(const char* spec) {
+  void Fault(const char* fault_text) {
     std::string why;
-    auto fault = sim::ParseFault(spec, &why);
-    ASSERT_TRUE(fault) << spec << ": " << why;
+    auto fault = sim::ParseFault(fault_text, &why);
+    ASSERT_TRUE(fault) << fault_text << ": " << why;
     controller().AddFault(*fault);
   }
   // The controller's memory as an image (the gaps between the blocks are not part of it).

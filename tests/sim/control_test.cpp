@@ -80,7 +80,7 @@ TEST(SimControl, BadLinesAreAnsweredWithAnError) {
   }
   Controller c;
   EXPECT_EQ(RunControl(c, ""), "ok\n");  // an empty line changes nothing
-  EXPECT_NE(RunControl(c, "help").find("fault SPEC"), std::string::npos);
+  EXPECT_NE(RunControl(c, "help").find("fault FAULT"), std::string::npos);
 }
 
 }  // namespace

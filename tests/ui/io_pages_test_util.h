@@ -48,9 +48,9 @@ inline QObject* Control(QWidget* panel, const char* name) {
 }
 
 inline void GridCell(const char* name, int& column, int& row) {
-  const QString spec = QString::fromUtf8(name);
-  column = spec.section(u':', 1, 1).toInt();
-  row = spec.section(u':', 2, 2).toInt();
+  const QString cell = QString::fromUtf8(name);
+  column = cell.section(u':', 1, 1).toInt();
+  row = cell.section(u':', 2, 2).toInt();
 }
 
 // Sets a control the way the program would: an index, a text, a check, a position.

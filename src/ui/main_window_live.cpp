@@ -20,16 +20,21 @@ namespace {
 class ClockControlsFilter : public QObject {
  public:
   ClockControlsFilter(TForm1& window, ClockPanel& panel)
-      : QObject(&panel), window_(window), panel_(panel) {
+      : QObject(&panel),
+        window_(window),
+        edit_(panel.MaskEditContrCurTime),
+        button_(panel.Button2) {
     panel.MaskEditContrCurTime->installEventFilter(this);
     panel.Button2->installEventFilter(this);
   }
 
+  // Compares addresses only: while the panel is being destroyed its controls still send events
+  // here, after the panel's own part is gone.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == panel_.MaskEditContrCurTime) {
+    if (watched == edit_) {
       if (event->type() == QEvent::FocusIn) window_.MaskEditContrCurTimeEnter();
       if (event->type() == QEvent::FocusOut) window_.MaskEditContrCurTimeExit();
-    } else if (watched == panel_.Button2) {
+    } else if (watched == button_) {
       if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         window_.Button2MouseDown();
     }
@@ -38,7 +43,8 @@ class ClockControlsFilter : public QObject {
 
  private:
   TForm1& window_;
-  ClockPanel& panel_;
+  const QObject* edit_;
+  const QObject* button_;
 };
 
 }  // namespace

@@ -27,6 +27,7 @@ class NullView : public zt::LiveView {
   bool PortDialogOpen() override { return false; }
   bool ClockEditing() override { return false; }
   bool TakeClockSetRequest() override { return false; }
+  void ShowPortState(bool) override {}
   void ShowVersion(const std::string&) override {}
   void ShowStatus(const std::string&) override {}
   void ShowPcClock(const std::string&) override {}

@@ -39,6 +39,7 @@ class PanelView : public LiveView {
   bool PortDialogOpen() override { return false; }
   bool ClockEditing() override { return false; }
   bool TakeClockSetRequest() override { return false; }
+  void ShowPortState(bool) override {}
   void ShowVersion(const std::string& text) override { version = text; }
   void ShowStatus(const std::string& text) override { status = text; }
   void ShowPcClock(const std::string&) override {}

@@ -75,6 +75,7 @@ TComPort::~TComPort() {
 void TComPort::SetPort(const std::string& name) {
   if (name == port_) return;
   port_ = name;
+  lost_ = false;
   if (!Connected()) return;
   Close();
   Open();
@@ -83,11 +84,18 @@ void TComPort::SetPort(const std::string& name) {
 void TComPort::Open() {
   if (Connected()) return;
   backend_->Open(DevicePathForPort(port_));
+  lost_ = false;
   if (OnAfterOpen) OnAfterOpen(*this);
 }
 
 void TComPort::Close() {
+  lost_ = false;
   if (Connected()) backend_->Close();
+}
+
+void TComPort::Drop() {
+  if (Connected()) backend_->Close();
+  lost_ = true;
 }
 
 bool TComPort::Connected() const {

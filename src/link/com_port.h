@@ -97,6 +97,11 @@ class TComPort {
   void Open();
   void Close();
   bool Connected() const;
+  // Closes a port whose device failed under it (an adapter pulled out), so that the system can
+  // give the name back when the device returns. Lost() stays true until the port opens again,
+  // is closed on purpose or gets another name.
+  void Drop();
+  bool Lost() const { return lost_; }
 
   // On a closed port these throw EComPort with EBADF (the code of the operation).
   void ClearBuffer(bool input, bool output);
@@ -116,6 +121,7 @@ class TComPort {
  private:
   std::string port_;
   std::unique_ptr<PortBackend> backend_;
+  bool lost_ = false;
 };
 
 // What every owner of a port does after it opened: DTR and RTS on. A line the device refuses

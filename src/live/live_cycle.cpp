@@ -50,13 +50,28 @@ LiveCycle::CycleEnd LiveCycle::RunCycle() {
   }
   PortTurn turn = guard_ ? PortTurn(*guard_) : PortTurn();
   if (!port_.Connected()) {
-    view_.ShowStatus(PortMissingText(port_.Port()));
-    return CycleEnd::kIdle;
+    if (!port_.Lost()) {
+      view_.ShowStatus(PortMissingText(port_.Port()));
+      return CycleEnd::kIdle;
+    }
+    // The device went away under the port: each idle cycle looks whether it is back.
+    try {
+      port_.Open();
+    } catch (const EComPort& error) {
+      if (turn.owns_lock()) turn.unlock();
+      view_.ShowStatus(PortErrorText(error.what()));
+      return CycleEnd::kIdle;
+    }
+    view_.ShowPortState(true);
   }
   try {
     return PortCycle(page, turn);
   } catch (const EComPort& error) {
+    // Most likely the adapter was pulled out. Holding on to the dead device would keep its name
+    // from coming back, so let go of it; the next cycles open it again when it returns.
+    port_.Drop();
     if (turn.owns_lock()) turn.unlock();
+    view_.ShowPortState(false);
     view_.ShowStatus(PortErrorText(error.what()));
     return CycleEnd::kIdle;
   }

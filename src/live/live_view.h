@@ -22,6 +22,8 @@ class LiveView {
 
   // Texts are Windows-1251 bytes. Calls come in the cycle's order; an implementation that hands
   // them to another thread keeps that order.
+  // Status panel 1 after the cycle let go of a failed port (false) or opened it again (true).
+  virtual void ShowPortState(bool open) = 0;
   virtual void ShowVersion(const std::string& text) = 0;          // status panel 2
   virtual void ShowStatus(const std::string& text) = 0;           // status panel 3
   virtual void ShowPcClock(const std::string& text) = 0;          // MaskEditPCCurTime

@@ -88,6 +88,10 @@ void WindowLiveView::Post(std::function<void(TForm1&)> call) {
       window, [window, call = std::move(call)] { call(*window); }, Qt::QueuedConnection);
 }
 
+void WindowLiveView::ShowPortState(bool open) {
+  Post([open](TForm1& w) { w.ShowPortState(open); });
+}
+
 void WindowLiveView::ShowVersion(const std::string& text) {
   Post([text](TForm1& w) { w.SetStatusText(2, DecodeText(text)); });
 }

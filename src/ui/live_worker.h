@@ -34,6 +34,7 @@ class WindowLiveView : public LiveView {
   bool PortDialogOpen() override;
   bool ClockEditing() override;
   bool TakeClockSetRequest() override;
+  void ShowPortState(bool open) override;
   void ShowVersion(const std::string& text) override;
   void ShowStatus(const std::string& text) override;
   void ShowPcClock(const std::string& text) override;

@@ -111,8 +111,11 @@ void TForm1::ComPort1AfterOpen(TComPort& port) {
 }
 
 void TForm1::ShowPortState() {
-  SetStatusText(1,
-                port_->Connected() ? QString::fromStdString(port_->Port()) : QStringLiteral("NC"));
+  ShowPortState(port_->Connected());
+}
+
+void TForm1::ShowPortState(bool open) {
+  SetStatusText(1, open ? QString::fromStdString(port_->Port()) : QStringLiteral("NC"));
 }
 
 void TForm1::FormClose() {

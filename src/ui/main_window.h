@@ -73,6 +73,8 @@ class TForm1 : public QMainWindow {
   QString StatusText(int panel) const;
   // Status panel 1: the port's name while it is open, else "NC".
   void ShowPortState();
+  // The same for a state the caller knows, without asking the port (the live worker may hold it).
+  void ShowPortState(bool open);
 
   ConfigImage& Image() { return image_; }
   TComPort& ComPort1() { return *port_; }

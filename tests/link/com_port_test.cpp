@@ -339,6 +339,27 @@ TEST_P(ComPortContract, DeviceVanishingDuringAReadEndsIt) {
   ExpectAbout(MsSince(start), 150);
 }
 
+TEST_P(ComPortContract, DroppedPortLetsTheLineGoAndStaysLostUntilReopenedOrRenamed) {
+  auto port = OpenPort(pty_.slave_path());
+  port->Drop();
+  EXPECT_FALSE(port->Connected());
+  EXPECT_TRUE(port->Lost());
+  // Let go for real: another port can have the line, and ours opens again once it is free.
+  { EXPECT_TRUE(OpenPort(pty_.slave_path())->Connected()); }
+  port->Open();
+  EXPECT_TRUE(port->Connected());
+  EXPECT_FALSE(port->Lost());
+  EXPECT_EQ(after_open_, 3);
+
+  port->Drop();
+  port->SetPort(kMissing);  // the user chose another port: nothing is lost any more
+  EXPECT_FALSE(port->Lost());
+  port->SetPort(pty_.slave_path());
+  port->Drop();
+  port->Close();  // closed on purpose
+  EXPECT_FALSE(port->Lost());
+}
+
 TEST_P(ComPortContract, SecondOpenOfTheSameLineIsBusy) {
   auto first = OpenPort(pty_.slave_path());
   auto second = MakePort(pty_.slave_path());

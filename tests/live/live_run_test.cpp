@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
 #include "link/commands.h"
 #include "live/live_texts.h"
+#include "model/temp_dir.h"
 #include "recording_view.h"
 
 namespace zt::test {
@@ -108,6 +111,45 @@ TEST_F(LiveTest, APortThatFailsUnderTheCycleIsReportedAndTheNextCycleFollows) {
   EXPECT_LT(loop.Stop(), 3s);
 }
 
+// An adapter pulled out and plugged in again comes back under the same name; a link pointed at
+// a new simulated controller stands in for that.
+TEST(LiveLoopLostPort, LetsGoOfTheFailedDeviceAndOpensItAgainWhenItReturns) {
+  TempDir dir;
+  const std::string name = dir / "ttyUSB0";
+  auto first = std::make_unique<InProcessSim>();
+  std::filesystem::create_symlink(first->device_path(), name);
+  TComPort port(name);
+  port.Open();
+  RecordingView view;
+  LiveCycle cycle(port, view);
+  cycle.SetIdlePause(20ms);
+  LoopThread loop(cycle);
+  ASSERT_TRUE(view.WaitFor("version", 5s));
+
+  first.reset();
+  const std::string prefix = ToCp1251("Ошибка COM порта: ");
+  const auto deadline = SteadyClock::now() + 10s;
+  while (view.Last("status").rfind(prefix, 0) != 0 && SteadyClock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(view.Last("status").rfind(prefix, 0), 0u) << FromCp1251(view.Last("status"));
+  EXPECT_EQ(view.Texts("port"), std::vector<std::string>{"closed"});
+  // While it is away the loop keeps looking for it, and says so each time.
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(view.Last("status").rfind(prefix, 0), 0u) << FromCp1251(view.Last("status"));
+
+  InProcessSim second;
+  std::filesystem::remove(name);
+  std::filesystem::create_symlink(second.device_path(), name);
+  view.Clear();
+  ASSERT_TRUE(second.controller().WaitRequests(kCmdIdentify, 1, 5s));
+  ASSERT_TRUE(view.WaitFor("version", 5s));
+  EXPECT_EQ(view.Texts("port"), std::vector<std::string>{"open"});
+  EXPECT_EQ(port.Port(), name);
+  EXPECT_FALSE(port.Lost());
+  loop.Stop();
+}
+
 TEST_F(LiveTest, RunCycleReportsAPortErrorInsteadOfThrowing) {
   sim_.server().Stop();
   LiveCycle::CycleEnd end{};
@@ -115,6 +157,8 @@ TEST_F(LiveTest, RunCycleReportsAPortErrorInsteadOfThrowing) {
   EXPECT_EQ(end, LiveCycle::CycleEnd::kIdle);
   const std::string status = view_.Last("status");
   EXPECT_EQ(status.rfind(ToCp1251("Ошибка COM порта: "), 0), 0u) << FromCp1251(status);
+  EXPECT_EQ(view_.Last("port"), "closed");
+  EXPECT_TRUE(port_.Lost());
   // The port guard is free again.
   EXPECT_TRUE(guard_.try_lock());
   guard_.unlock();

@@ -23,7 +23,8 @@
 namespace zt::test {
 
 struct ViewEvent {
-  std::string kind;  // "version", "status", "pc clock", "clock", "level", "place", "warning"
+  std::string
+      kind;  // "port", "version", "status", "pc clock", "clock", "level", "place", "warning"
   std::string text;  // as shown (Windows-1251), or the number
   bool operator==(const ViewEvent&) const = default;
 };
@@ -53,6 +54,7 @@ class RecordingView : public LiveView {
   bool ClockEditing() override { return clock_editing; }
   bool TakeClockSetRequest() override { return clock_set_request.exchange(false); }
 
+  void ShowPortState(bool open) override { Add("port", open ? "open" : "closed"); }
   void ShowVersion(const std::string& text) override { Add("version", text); }
   void ShowStatus(const std::string& text) override { Add("status", text); }
   void ShowPcClock(const std::string& text) override { Add("pc clock", text); }

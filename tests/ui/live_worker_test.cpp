@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "link/commands.h"
@@ -390,6 +392,33 @@ TEST_F(LiveWorkerTest, TheControllersClockFieldTellsTheWorkerWhileItHasTheFocus)
   EXPECT_EQ(controller().Requests(kCmdReadClock), 0);
   window.TreeView1->setFocus();
   EXPECT_FALSE(window.ClockEditing);
+}
+
+// The adapter is pulled out under the running window and plugged in again: the device comes back
+// under the same name (a link pointed at a new simulated controller stands in for that).
+TEST_F(LiveWorkerTest, AnUnpluggedAdapterIsReportedAndTakenBackWhenItReturns) {
+  const std::string name = dir_.filePath("ttyUSB0").toStdString();
+  std::filesystem::create_symlink(sim_.device_path(), name);
+  ASSERT_EQ(SaveSettings(std::string(kSettingsName), name), 0);
+  LiveWindow& window = ShowWindow();
+  const QString port = QString::fromStdString(name);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.StatusText(2) == " S.05.03"; }, 5000));
+
+  sim_.server().Stop();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusText(1) == "NC"; }, 8000));
+  EXPECT_TRUE(window.StatusText(3).startsWith(QStringLiteral("Ошибка COM порта: ")))
+      << window.StatusText(3).toStdString();
+  EXPECT_TRUE(window.isVisible());
+
+  std::optional<test::InProcessSim> back;
+  back.emplace();
+  back->controller().SetModemState(5);
+  std::filesystem::remove(name);
+  std::filesystem::create_symlink(back->device_path(), name);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusText(1) == port; }, 8000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window.StatusText(3) == QStringLiteral("Отсутствует SIM карта"); }, 5000));
+  window_.reset();  // before the controller it is open on
 }
 
 TEST_F(LiveWorkerTest, AClosedPortIsReportedWithoutTraffic) {

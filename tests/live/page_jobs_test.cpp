@@ -128,12 +128,16 @@ TEST_F(LiveTest, ARequestWithoutAFullClockTextIsDroppedUnsent) {
 }
 
 TEST_F(LiveTest, MalformedClockRepliesAreDroppedSilently) {
+  int requests = 0;
   for (const char* fault : {"silence cmd=32", "short cmd=32", "linefeed cmd=32", "badcheck cmd=32",
                             "command cmd=32", "lowercase cmd=32"}) {
     controller().ClearFaults();
     Fault(fault);
     view_.Clear();
     CycleOn(kClock);
+    // On a loaded machine the simulator may take the request only after the cycle gave up on
+    // it; the fault must still be in place then, or its good reply lands in the next case.
+    ASSERT_TRUE(controller().WaitRequests(kCmdReadClock, ++requests, 5s)) << fault;
     EXPECT_TRUE(view_.Texts("clock").empty()) << fault;
     EXPECT_EQ(view_.Last("status"), ToCp1251("Зарегистрирован в сети. Ожидание...")) << fault;
   }
@@ -197,6 +201,7 @@ TEST_F(LiveTest, NoKeyPresentedNothingHappens) {
 }
 
 TEST_F(LiveTest, MalformedKeyRepliesAreDroppedSilently) {
+  int requests = 0;
   for (const char* fault : {"silence cmd=35", "short cmd=35", "linefeed cmd=35", "badcheck cmd=35",
                             "command cmd=35", "lowercase cmd=35"}) {
     controller().ClearFaults();
@@ -204,6 +209,7 @@ TEST_F(LiveTest, MalformedKeyRepliesAreDroppedSilently) {
     controller().PresentKey({0xAB, 0xCD, 0xEF, 0x12, 0x34, 0x56, 0x78, 0x9A});
     view_.Clear();
     CycleOn(kKeys);
+    ASSERT_TRUE(controller().WaitRequests(kCmdKey, ++requests, 5s)) << fault;  // as above
     EXPECT_TRUE(view_.Texts("place").empty()) << fault;
     EXPECT_TRUE(view_.Texts("warning").empty()) << fault;
   }
@@ -249,11 +255,13 @@ TEST_F(LiveTest, LevelReplyRules) {
       {"lowercase cmd=34", nullptr},
   };
   controller().SetLevel(2, 200);
+  int requests = 0;
   for (const Case& c : cases) {
     controller().ClearFaults();
     Fault(c.fault);
     view_.Clear();
     CycleOn(16);
+    ASSERT_TRUE(controller().WaitRequests(kCmdLevel, ++requests, 5s)) << c.fault;  // as above
     EXPECT_EQ(view_.Texts("level"),
               c.level ? std::vector<std::string>{c.level} : std::vector<std::string>{})
         << c.fault;

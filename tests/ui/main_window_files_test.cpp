@@ -1,8 +1,11 @@
 // The File commands: new, open and save, with every message they can show.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <csignal>
 
 #include "model/config_file.h"
 #include "ui/main_window_dialogs.h"
@@ -198,6 +201,53 @@ TEST_F(FileCommandTest, SaveThatCannotWriteSaysSo) {
   EXPECT_EQ(window.messages[0].caption, kSaveCaption);
   EXPECT_EQ(window.messages[0].text, kCannotSave);
   EXPECT_EQ(window.messages[0].buttons, QMessageBox::Ok);
+  EXPECT_EQ(window.StatusText(0), QStringLiteral("default.cnt"));
+}
+
+// A disk that fills up half-way through the file: a file size limit below one configuration file
+// does that to this process alone, and is lifted again before the checks.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    ok_ = ::getrlimit(RLIMIT_FSIZE, &old_) == 0;
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  bool ok_ = false;
+  void (*old_signal_)(int) = SIG_DFL;
+};
+
+TEST_F(FileCommandTest, SaveThatFailsHalfWayKeepsTheOldFileAndSaysSo) {
+  ScriptedWindow& window = ShowOnInput3(0x77);
+  const QString name = QStringLiteral("old.cnt");
+  const std::string old_bytes = ImageFileBytes(Sample());
+  WriteFile(Path(name), old_bytes);
+  window.save_answer = Path(name);
+  window.answers = {QMessageBox::Yes};
+  const QStringList files_before =
+      QDir(Path({})).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  {
+    FileSizeLimit full_disk(1000);
+    ASSERT_TRUE(full_disk.ok());
+    window.FileSave1->trigger();
+  }
+  ASSERT_EQ(window.messages.size(), 2u);
+  EXPECT_EQ(window.messages[0].text, kReplace);
+  EXPECT_EQ(window.messages[1].caption, kSaveCaption);
+  EXPECT_EQ(window.messages[1].text, kCannotSave);
+  EXPECT_EQ(ReadFile(Path(name)), old_bytes);
+  // No scraps of the failed attempt are left beside it.
+  EXPECT_EQ(QDir(Path({})).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), files_before);
   EXPECT_EQ(window.StatusText(0), QStringLiteral("default.cnt"));
 }
 

@@ -178,5 +178,17 @@ TEST_F(StartupTest, ClosingIgnoresFilesThatCannotBeWritten) {
   EXPECT_EQ(window.log, (EventLog{"stop live"}));
 }
 
+TEST_F(StartupTest, ADefaultCntThatCannotBeWrittenDoesNotCostTheSettings) {
+  ASSERT_EQ(SaveSettings(std::string(kSettingsName), "COM5"), 0);
+  ASSERT_TRUE(QDir(Path({})).mkdir(QStringLiteral("default.cnt")));
+  ScriptedWindow& window = ShowWindow();
+  ASSERT_TRUE(QFile::remove(Path(QStringLiteral("GSMProg.cfg"))));  // so closing must write it
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_TRUE(QFileInfo(Path(QStringLiteral("default.cnt"))).isDir());
+  EXPECT_EQ(PortFromSettings(Path(QStringLiteral("GSMProg.cfg")).toStdString()), "COM5");
+}
+
 }  // namespace
 }  // namespace zt::ui::test

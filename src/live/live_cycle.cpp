@@ -72,6 +72,7 @@ LiveCycle::CycleEnd LiveCycle::RunCycle() {
     port_.Drop();
     if (turn.owns_lock()) turn.unlock();
     view_.ShowPortState(false);
+    view_.ShowVersion({});  // nothing answers any more, as when the controller falls silent
     view_.ShowStatus(PortErrorText(error.what()));
     return CycleEnd::kIdle;
   }

@@ -158,6 +158,7 @@ TEST_F(LiveTest, RunCycleReportsAPortErrorInsteadOfThrowing) {
   const std::string status = view_.Last("status");
   EXPECT_EQ(status.rfind(ToCp1251("Ошибка COM порта: "), 0), 0u) << FromCp1251(status);
   EXPECT_EQ(view_.Last("port"), "closed");
+  EXPECT_EQ(view_.Last("version"), "");
   EXPECT_TRUE(port_.Lost());
   // The port guard is free again.
   EXPECT_TRUE(guard_.try_lock());

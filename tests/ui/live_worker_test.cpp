@@ -406,6 +406,7 @@ TEST_F(LiveWorkerTest, AnUnpluggedAdapterIsReportedAndTakenBackWhenItReturns) {
 
   sim_.server().Stop();
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusText(1) == "NC"; }, 8000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusText(2).isEmpty(); }, 2000));
   EXPECT_TRUE(window.StatusText(3).startsWith(QStringLiteral("Ошибка COM порта: ")))
       << window.StatusText(3).toStdString();
   EXPECT_TRUE(window.isVisible());
@@ -416,6 +417,7 @@ TEST_F(LiveWorkerTest, AnUnpluggedAdapterIsReportedAndTakenBackWhenItReturns) {
   std::filesystem::remove(name);
   std::filesystem::create_symlink(back->device_path(), name);
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusText(1) == port; }, 8000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusText(2) == " S.05.03"; }, 5000));
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return window.StatusText(3) == QStringLiteral("Отсутствует SIM карта"); }, 5000));
   window_.reset();  // before the controller it is open on

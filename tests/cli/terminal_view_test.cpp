@@ -44,8 +44,9 @@ TEST(TerminalView, OnATerminalTheOutcomeHasTheWindowsColoursUnlessSwitchedOff) {
     TerminalView view(true);
     testing::internal::CaptureStdout();
     view.ShowOutcome(ToCp1251("Конфигурация считана"), success);
+    const char* colour = success ? "\x1b[34m" : "\x1b[31m";
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              std::string(success ? "\x1b[34m" : "\x1b[31m") + "Конфигурация считана\x1b[0m\n");
+              colour + std::string("Конфигурация считана\x1b[0m\n"));
   }
   ::setenv("NO_COLOR", "1", 1);
   TerminalView plain(true);

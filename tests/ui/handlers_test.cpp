@@ -287,7 +287,9 @@ TEST(KeyGridMoves, RowsMoveWholeAndKeepTheirNumbering) {
 TEST(KeyGridMoves, DraggingANumberCellMovesItsRowAndStoreWritesTheNewOrder) {
   ConfigImage image = Defaults();
   for (int j = 1; j <= 8; ++j) {
-    Key(image, j).set_code(std::string(1, static_cast<char>('0' + j)) + "0000000000000AA");
+    std::string code = "00000000000000AA";
+    code[0] = static_cast<char>('0' + j);
+    Key(image, j).set_code(code);
     Key(image, j).set_user_name("USER" + std::to_string(j));
   }
   ArmingPanel panel;

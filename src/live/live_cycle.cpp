@@ -49,30 +49,27 @@ LiveCycle::CycleEnd LiveCycle::RunCycle() {
     return CycleEnd::kIdle;
   }
   PortTurn turn = guard_ ? PortTurn(*guard_) : PortTurn();
-  if (!port_.Connected()) {
-    if (!port_.Lost()) {
-      view_.ShowStatus(PortMissingText(port_.Port()));
-      return CycleEnd::kIdle;
-    }
-    // The device went away under the port: each idle cycle looks whether it is back.
-    try {
-      port_.Open();
-    } catch (const EComPort& error) {
-      if (turn.owns_lock()) turn.unlock();
-      view_.ShowStatus(PortErrorText(error.what()));
-      return CycleEnd::kIdle;
-    }
-    view_.ShowPortState(true);
+  if (!port_.Connected() && !port_.Lost()) {
+    view_.ShowStatus(PortMissingText(port_.Port()));
+    return CycleEnd::kIdle;
   }
   try {
+    if (!port_.Connected()) {
+      // The device went away under the port: each idle cycle looks whether it is back.
+      port_.Open();
+      view_.ShowPortState(true);
+    }
     return PortCycle(page, turn);
   } catch (const EComPort& error) {
     // Most likely the adapter was pulled out. Holding on to the dead device would keep its name
     // from coming back, so let go of it; the next cycles open it again when it returns.
-    port_.Drop();
+    // (A failed reopen finds it closed already.) Neither view call waits on the window.
+    if (port_.Connected()) {
+      port_.Drop();
+      view_.ShowPortState(false);
+      view_.ShowVersion({});  // nothing answers any more, as when the controller falls silent
+    }
     if (turn.owns_lock()) turn.unlock();
-    view_.ShowPortState(false);
-    view_.ShowVersion({});  // nothing answers any more, as when the controller falls silent
     view_.ShowStatus(PortErrorText(error.what()));
     return CycleEnd::kIdle;
   }

@@ -36,6 +36,19 @@ class LoopThread {
   std::jthread thread_;
 };
 
+// Whether panel 3 shows a port error now; and waiting up to `limit` until it does.
+bool ShowsPortError(const RecordingView& view) {
+  return view.Last("status").rfind(ToCp1251("Ошибка COM порта: "), 0) == 0;
+}
+
+bool WaitForPortError(const RecordingView& view, SteadyClock::duration limit) {
+  const auto deadline = SteadyClock::now() + limit;
+  while (!ShowsPortError(view) && SteadyClock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+  return ShowsPortError(view);
+}
+
 TEST(LiveLoopClosedPort, PausesBetweenCyclesAndStopsAtOnce) {
   TComPort port("COM2");
   RecordingView view;
@@ -94,20 +107,14 @@ TEST_F(LiveTest, APortThatFailsUnderTheCycleIsReportedAndTheNextCycleFollows) {
   ASSERT_TRUE(view_.WaitFor("level", 5s));
   // The adapter is pulled out: the device goes away under the open port.
   sim_.server().Stop();
-  const auto error_shown = [&] {
-    const std::string prefix = ToCp1251("Ошибка COM порта: ");
-    return view_.Last("status").rfind(prefix, 0) == 0;
-  };
-  const auto deadline = SteadyClock::now() + 10s;
-  while (!error_shown() && SteadyClock::now() < deadline) std::this_thread::sleep_for(20ms);
-  ASSERT_TRUE(error_shown()) << FromCp1251(view_.Last("status"));
+  ASSERT_TRUE(WaitForPortError(view_, 10s)) << FromCp1251(view_.Last("status"));
   // Cycles go on, paced, each reporting the error again.
   const int before = view_.cycles;
   std::this_thread::sleep_for(1s);
   const int after = view_.cycles;
   EXPECT_GE(after - before, 2);
   EXPECT_LE(after - before, 12);
-  EXPECT_TRUE(error_shown());
+  EXPECT_TRUE(ShowsPortError(view_));
   EXPECT_LT(loop.Stop(), 3s);
 }
 
@@ -127,16 +134,11 @@ TEST(LiveLoopLostPort, LetsGoOfTheFailedDeviceAndOpensItAgainWhenItReturns) {
   ASSERT_TRUE(view.WaitFor("version", 5s));
 
   first.reset();
-  const std::string prefix = ToCp1251("Ошибка COM порта: ");
-  const auto deadline = SteadyClock::now() + 10s;
-  while (view.Last("status").rfind(prefix, 0) != 0 && SteadyClock::now() < deadline) {
-    std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_EQ(view.Last("status").rfind(prefix, 0), 0u) << FromCp1251(view.Last("status"));
+  EXPECT_TRUE(WaitForPortError(view, 10s)) << FromCp1251(view.Last("status"));
   EXPECT_EQ(view.Texts("port"), std::vector<std::string>{"closed"});
   // While it is away the loop keeps looking for it, and says so each time.
   std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(view.Last("status").rfind(prefix, 0), 0u) << FromCp1251(view.Last("status"));
+  EXPECT_TRUE(ShowsPortError(view)) << FromCp1251(view.Last("status"));
 
   InProcessSim second;
   std::filesystem::remove(name);
@@ -155,8 +157,7 @@ TEST_F(LiveTest, RunCycleReportsAPortErrorInsteadOfThrowing) {
   LiveCycle::CycleEnd end{};
   ASSERT_NO_THROW(end = CycleOn(0));
   EXPECT_EQ(end, LiveCycle::CycleEnd::kIdle);
-  const std::string status = view_.Last("status");
-  EXPECT_EQ(status.rfind(ToCp1251("Ошибка COM порта: "), 0), 0u) << FromCp1251(status);
+  EXPECT_TRUE(ShowsPortError(view_)) << FromCp1251(view_.Last("status"));
   EXPECT_EQ(view_.Last("port"), "closed");
   EXPECT_EQ(view_.Last("version"), "");
   EXPECT_TRUE(port_.Lost());

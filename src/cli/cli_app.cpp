@@ -1,6 +1,7 @@
 // The command table, the help and the dispatch to one command.
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "version.h"
 
 namespace zt::cli {
 namespace {
@@ -13,6 +14,8 @@ void PrintHelp() {
     Out(QStringLiteral("  ") + UsageLine(command.usage).section(QLatin1Char(' '), 1));
     Out(QStringLiteral("      ") + command.usage.summary);
   }
+  Out(QStringLiteral("  --version"));
+  Out(QStringLiteral("      показать версию программы"));
   Out(QString());
   Out(QStringLiteral("ПОРТ: имя порта (ttyUSB0, COM1 = /dev/ttyS0) или путь к устройству."));
   Out(
@@ -79,6 +82,11 @@ int RunCli(const QStringList& args) {
       if (const Command* command = FindCommand(args.at(1))) return command->run({"--help"});
     }
     PrintHelp();
+    return kExitOk;
+  }
+  if (first == QLatin1String("--version")) {
+    if (args.size() > 1) return UsageErrorTopLevel(QStringLiteral("лишние аргументы"));
+    Out(QStringLiteral("zt4410 ") + QLatin1String(kVersion));
     return kExitOk;
   }
   const Command* command = FindCommand(first);

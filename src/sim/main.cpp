@@ -15,6 +15,7 @@
 #include "sim/control.h"
 #include "sim/controller.h"
 #include "sim/pty_server.h"
+#include "version.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ constexpr char kUsage[] =
     "  --memory FILE      load the controller's memory from a .cnt configuration file\n"
     "  --line-timing      take and send every character at 4800 baud, 10 bits a character\n"
     "  --fault FAULT      switch a fault on from the start (see below); may be repeated\n"
+    "  --version          print the version and exit\n"
     "  --help             this text\n"
     "\n";
 
@@ -61,6 +63,9 @@ Options ParseArguments(int argc, char** argv) {
       std::fputs(ControlHelp(), stdout);
       std::fputs("\n", stdout);
       std::fputs(FaultHelp(), stdout);
+      std::exit(0);
+    } else if (arg == "--version") {
+      std::printf("zt4410-sim %s\n", zt::kVersion);
       std::exit(0);
     } else if (arg == "--link") {
       options.link = value();

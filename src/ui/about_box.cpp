@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
+#include "version.h"
+
 #ifndef ZT_HOMEPAGE_URL
 #define ZT_HOMEPAGE_URL "https://example.invalid/zt4410"
 #endif
@@ -75,7 +77,9 @@ TAboutBox::TAboutBox(QWidget* parent)
 
   Label1 = PlaceLabel(
       new QLabel(QStringLiteral("Программатор GSM контроллера ZT4410 - S/ST"), Panel1), 8, 56);
-  Label3 = PlaceLabel(new QLabel(QStringLiteral("Версия 1.5.2   FW: S.05.03 / ST.05.03"), Panel1),
+  Label3 = PlaceLabel(new QLabel(QStringLiteral("Версия ") + QLatin1String(kVersion) +
+                                     QStringLiteral("   FW: S.05.03 / ST.05.03"),
+                                 Panel1),
                       8, 80);
   Label4 = PlaceLabel(new LinkLabel(
                           HomePage(), [this] { Label4Click(); }, Panel1),

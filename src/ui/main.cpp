@@ -7,6 +7,7 @@
 
 #include "ui/main_window.h"
 #include "ui/single_instance.h"
+#include "ui/start_options.h"
 
 namespace {
 
@@ -20,10 +21,38 @@ void Tell(QMessageBox::Icon icon, const QString& caption, const QString& text) {
   box.exec();
 }
 
+// Help, version or a usage error: printed, and the program ends with its exit code.
+int Answer(const zt::ui::StartOptions& options) {
+  using Action = zt::ui::StartOptions::Action;
+  if (options.action == Action::kUsageError) {
+    // The error, then the help's usage line.
+    const QString text = QStringLiteral("zt4410-programmer: ") + options.error + QLatin1Char('\n') +
+                         zt::ui::StartHelpText().section(QLatin1Char('\n'), 0, 0) +
+                         QLatin1Char('\n');
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    return zt::ui::kStartUsageError;
+  }
+  const QString text =
+      options.action == Action::kHelp ? zt::ui::StartHelpText() : zt::ui::StartVersionText();
+  std::fputs(text.toLocal8Bit().constData(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  using Action = zt::ui::StartOptions::Action;
+  {
+    // --help and --version need no display, so they are answered before the application exists.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const zt::ui::StartOptions early = zt::ui::ParseStartOptions(args);
+    if (early.action == Action::kHelp || early.action == Action::kVersion) return Answer(early);
+  }
   QApplication app(argc, argv);
+  // Now without Qt's own options (-platform, -style...), which the first look took for unknown.
+  const zt::ui::StartOptions options = zt::ui::ParseStartOptions(QApplication::arguments().mid(1));
+  if (options.action != Action::kRun) return Answer(options);
   const QString title = QString::fromUtf8(zt::ui::kApplicationTitle);
   QApplication::setApplicationName(title);
 

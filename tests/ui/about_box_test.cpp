@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 
 #include "ui/about_box.h"
+#include "version.h"
 #include "window_test_support.h"
 
 namespace zt::ui::test {
@@ -17,7 +18,8 @@ TEST(AboutBoxTest, ShowsTheProductVersionAndAddresses) {
   EXPECT_EQ(box.size(), QSize(338, 205));
   EXPECT_EQ(box.minimumSize(), box.maximumSize());
   EXPECT_EQ(box.Label1->text(), QString::fromUtf8("Программатор GSM контроллера ZT4410 - S/ST"));
-  EXPECT_EQ(box.Label3->text(), QString::fromUtf8("Версия 1.5.2   FW: S.05.03 / ST.05.03"));
+  EXPECT_EQ(box.Label3->text(),
+            QString::fromUtf8("Версия %1   FW: S.05.03 / ST.05.03").arg(QLatin1String(kVersion)));
   EXPECT_EQ(box.Label4->text(), TAboutBox::HomePage());
   EXPECT_EQ(box.Label5->text(), QStringLiteral("E-mail: ") + TAboutBox::SupportMail());
   EXPECT_FALSE(box.ProgramIcon->pixmap().isNull());

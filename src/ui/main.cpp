@@ -1,5 +1,6 @@
 // The window program: one copy at a time, then the main window until it closes.
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -55,6 +56,16 @@ int main(int argc, char** argv) {
   if (options.action != Action::kRun) return Answer(options);
   const QString title = QString::fromUtf8(zt::ui::kApplicationTitle);
   QApplication::setApplicationName(title);
+  QGuiApplication::setDesktopFileName(QStringLiteral("zt4410-programmer"));
+
+  // The folder first: a copy that holds the single-copy lock has its files' folder already.
+  if (!options.dir.isEmpty()) {
+    const QString dir = zt::ui::ExpandHome(options.dir, QDir::homePath());
+    if (!zt::ui::EnterFolder(dir)) {
+      Tell(QMessageBox::Warning, title, QStringLiteral("Невозможно открыть папку ") + dir);
+      return zt::ui::kStartFolderError;
+    }
+  }
 
   zt::ui::SingleInstance instance;
   if (!instance.TryAcquire()) {

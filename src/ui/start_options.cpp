@@ -1,12 +1,27 @@
 #include "ui/start_options.h"
 
+#include <QDir>
+
 #include "version.h"
 
 namespace zt::ui {
 
+namespace {
+
+StartOptions UsageError(const QString& why) {
+  StartOptions options;
+  options.action = StartOptions::Action::kUsageError;
+  options.error = why;
+  return options;
+}
+
+}  // namespace
+
 StartOptions ParseStartOptions(const QStringList& args) {
   StartOptions options;
-  for (const QString& arg : args) {
+  const QString dir_prefix = QStringLiteral("--dir=");
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& arg = args.at(i);
     if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
       options.action = StartOptions::Action::kHelp;
       return options;
@@ -15,25 +30,44 @@ StartOptions ParseStartOptions(const QStringList& args) {
       options.action = StartOptions::Action::kVersion;
       return options;
     }
-    options.action = StartOptions::Action::kUsageError;
-    options.error = QStringLiteral("неизвестный параметр \"%1\"").arg(arg);
-    return options;
+    if (arg == QLatin1String("--dir") || arg.startsWith(dir_prefix)) {
+      if (arg == QLatin1String("--dir")) {
+        if (++i == args.size()) return UsageError(QStringLiteral("не указана папка для --dir"));
+        options.dir = args.at(i);
+      } else {
+        options.dir = arg.mid(dir_prefix.size());
+      }
+      if (options.dir.isEmpty()) return UsageError(QStringLiteral("не указана папка для --dir"));
+      continue;
+    }
+    return UsageError(QStringLiteral("неизвестный параметр \"%1\"").arg(arg));
   }
   return options;
 }
 
 QString StartHelpText() {
   return QStringLiteral(
-      "Использование: zt4410-programmer [--version | --help]\n"
+      "Использование: zt4410-programmer [--dir ПАПКА]\n"
       "Программатор GSM контроллера ZT4410: окно.\n"
-      "GSMProg.cfg и default.cnt хранятся в текущей папке.\n"
       "\n"
+      "  --dir ПАПКА   хранить GSMProg.cfg и default.cnt в ПАПКЕ (создаётся, если её нет;\n"
+      "                \"~/\" в начале означает домашнюю папку); без --dir: текущая папка\n"
       "  --version     показать версию программы\n"
       "  -h, --help    эта справка\n");
 }
 
 QString StartVersionText() {
   return QStringLiteral("zt4410-programmer ") + QLatin1String(kVersion) + QLatin1Char('\n');
+}
+
+QString ExpandHome(const QString& dir, const QString& home) {
+  if (dir == QLatin1String("~")) return home;
+  if (dir.startsWith(QLatin1String("~/"))) return home + dir.mid(1);
+  return dir;
+}
+
+bool EnterFolder(const QString& dir) {
+  return QDir().mkpath(dir) && QDir::setCurrent(dir);
 }
 
 }  // namespace zt::ui

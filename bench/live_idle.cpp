@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 // A view that shows nothing: the window's queued updates cost the window's thread, not the link.
 class NullView : public zt::LiveView {
  public:
-  explicit NullView(int page) : page_(page) {}
-  int PageIndex() override { return page_; }
+  explicit NullView(zt::LiveJob job) : job_(job) {}
+  zt::LiveJob CurrentJob() override { return job_; }
   bool PortDialogOpen() override { return false; }
   bool ClockEditing() override { return false; }
   bool TakeClockSetRequest() override { return false; }
@@ -37,7 +37,7 @@ class NullView : public zt::LiveView {
   void ShowWarning(const std::string&, const std::string&) override {}
 
  private:
-  int page_;
+  zt::LiveJob job_;
 };
 
 double Seconds(clockid_t clock) {
@@ -56,7 +56,8 @@ void BM_LiveIdle(benchmark::State& state) {
   server.Start();
   zt::TComPort port(line == Line::kClosed ? std::string("COM2") : server.DevicePath());
   if (line != Line::kClosed) port.Open();
-  NullView view(10);  // the clock page: poll and clock step on every answered cycle
+  NullView view(
+      zt::LiveJob{zt::LiveJob::Kind::kClock});  // poll and clock step on every answered cycle
   zt::LiveCycle cycle(port, view);
 
   for (auto _ : state) {

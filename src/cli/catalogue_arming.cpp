@@ -20,7 +20,7 @@ const ItemList& ArmingModeCaptions() {
 }  // namespace
 
 Page ArmingPage() {
-  PageBuilder page(12, QStringLiteral("Вход [ОХРАНА]"), QStringLiteral("arming"));
+  PageBuilder page(PageKind::kArming, 0, QStringLiteral("arming"));
   page.Add(QStringLiteral("Режим входа"), QStringLiteral("mode"), [](const ConfigImage& im) {
     return ItemValue(ArmingModeCaptions(), Arming(im).mode());
   });

@@ -8,7 +8,7 @@
 namespace zt::cli::detail {
 
 Page ClockPage() {
-  PageBuilder page(10, QStringLiteral("Часы и тестовые сообщения"), QStringLiteral("clock"));
+  PageBuilder page(PageKind::kClock, 0, QStringLiteral("clock"));
   // A row of the group " Точки выдачи тестового SMS,  ЧЧ:ММ - Ч ": the time edit and the
   // period list, shown in the group's own pattern.
   for (int p = 1; p <= kTestPointCount; ++p) {
@@ -25,7 +25,7 @@ Page ClockPage() {
 }
 
 Page PowerPage() {
-  PageBuilder page(11, QStringLiteral("Питание, индикация"), QStringLiteral("power"));
+  PageBuilder page(PageKind::kPower, 0, QStringLiteral("power"));
   page.Add(QStringLiteral("Формировать сообщение при падении"),
            QStringLiteral("external.fail_message"),
            [](const ConfigImage& im) { return FlagValue(Power(im).fail_message()); });

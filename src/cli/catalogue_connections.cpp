@@ -6,19 +6,6 @@
 namespace zt::cli::detail {
 namespace {
 
-QString ConnectionCaption(int n) {
-  switch (n) {
-    case 1:
-      return QStringLiteral("Соединение 1 [ARM]");
-    case 2:
-      return QStringLiteral("Соединение 2 [DISARM]");
-    case 3:
-      return QStringLiteral("Соединение 3 [ALARM]");
-    default:
-      return QStringLiteral("Соединение %1").arg(n);
-  }
-}
-
 // The twelve source check boxes of one group, in the window's rows: "Вх.1".."Вх.6";
 // "ОХРАНА", "НАБЛЮДЕНИЕ", "Вх.7", "Вх.8"; "Неисправность питания", "Тестовое сообщение".
 template <class InputFlag, class Flag>
@@ -45,7 +32,7 @@ void AddSources(PageBuilder& page, int n, const QString& group, const QString& k
 }  // namespace
 
 Page GeneralPage() {
-  PageBuilder page(1, QStringLiteral("Общие параметры соединений"), QStringLiteral("general"));
+  PageBuilder page(PageKind::kGeneral, 0, QStringLiteral("general"));
   page.Add(QStringLiteral("PIN код"), QStringLiteral("pin"),
            [](const ConfigImage& im) { return AsciiValue(General(im).pin()); });
   page.Add(QStringLiteral("Номер телефона SMS центра"), QStringLiteral("sms_centre"),
@@ -72,7 +59,7 @@ Page GeneralPage() {
 
 Page ConnectionPage(int n) {
   using C = ConstConnectionFields;
-  PageBuilder page(n + 1, ConnectionCaption(n), QStringLiteral("connections[%1]").arg(n - 1));
+  PageBuilder page(PageKind::kConnection, n, QStringLiteral("connections[%1]").arg(n - 1));
   page.Add(QStringLiteral("Номер"), QStringLiteral("phone"),
            [n](const ConfigImage& im) { return AsciiValue(Connection(im, n).phone()); });
   // Hidden in the window, yet kept and written back unchanged.

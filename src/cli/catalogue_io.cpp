@@ -23,8 +23,7 @@ SettingValue SwitchingValue(int pulse_time) {
 }  // namespace
 
 Page InputPage(int n) {
-  PageBuilder page(13 + n, QStringLiteral("Вход %1").arg(n),
-                   QStringLiteral("inputs[%1]").arg(n - 1));
+  PageBuilder page(PageKind::kInput, n, QStringLiteral("inputs[%1]").arg(n - 1));
   auto in = [n](const ConfigImage& im) { return Input(im, n); };
   page.Add(QStringLiteral("Разрешен"), QStringLiteral("enabled"),
            [in](const ConfigImage& im) { return FlagValue(in(im).enabled()); });
@@ -87,7 +86,7 @@ Page InputPage(int n) {
 }
 
 Page OutputPage(int k) {
-  PageBuilder page(22 + k, OutputRowLabel(k), QStringLiteral("outputs[%1]").arg(k - 1));
+  PageBuilder page(PageKind::kOutput, k, QStringLiteral("outputs[%1]").arg(k - 1));
   auto out = [k](const ConfigImage& im) { return Output(im, k); };
   // The enable box reads "Разрешено" for the relays and "Разрешен" for the outputs.
   page.Add(k <= 2 ? QStringLiteral("Разрешено") : QStringLiteral("Разрешен"),

@@ -4,13 +4,15 @@
 #include <QString>
 
 #include "cli/settings_catalogue.h"
+#include "model/page_table.h"
 
 namespace zt::cli::detail {
 
 // Collects a page's settings under one key prefix.
 class PageBuilder {
  public:
-  PageBuilder(int index, QString caption, QString key_prefix);
+  // The page of `kind` (and `number`) in the page tree, its settings keyed under `key_prefix`.
+  PageBuilder(PageKind kind, int number, QString key_prefix);
   void Add(QString label, const QString& key, std::function<SettingValue(const ConfigImage&)> read);
   Page Take() { return std::move(page_); }
 

@@ -35,7 +35,7 @@ QString Text(const std::string& cp1251) {
 // Status panels 2 and 3 as the live identification leaves them.
 class PanelView : public LiveView {
  public:
-  int PageIndex() override { return -1; }
+  LiveJob CurrentJob() override { return {}; }
   bool PortDialogOpen() override { return false; }
   bool ClockEditing() override { return false; }
   bool TakeClockSetRequest() override { return false; }

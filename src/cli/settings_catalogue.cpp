@@ -6,8 +6,11 @@
 namespace zt::cli {
 namespace detail {
 
-PageBuilder::PageBuilder(int index, QString caption, QString key_prefix)
-    : page_{index, std::move(caption), {}}, prefix_(std::move(key_prefix)) {}
+PageBuilder::PageBuilder(PageKind kind, int number, QString key_prefix)
+    : prefix_(std::move(key_prefix)) {
+  const PageInfo& info = kPages[PageIndexOf(kind, number)];
+  page_ = {info.index, QString::fromUtf8(info.caption), {}};
+}
 
 void PageBuilder::Add(QString label, const QString& key,
                       std::function<SettingValue(const ConfigImage&)> read) {

@@ -42,8 +42,8 @@ void LiveCycle::Run(const std::stop_token& stop) {
 }
 
 LiveCycle::CycleEnd LiveCycle::RunCycle() {
-  const int page = view_.PageIndex();
-  current_page_ = page;
+  const LiveJob job = view_.CurrentJob();
+  current_job_ = job;
   if (view_.PortDialogOpen()) {
     view_.ShowStatus(PortDialogOpenText());
     return CycleEnd::kIdle;
@@ -59,7 +59,7 @@ LiveCycle::CycleEnd LiveCycle::RunCycle() {
       port_.Open();
       view_.ShowPortState(true);
     }
-    return PortCycle(page, turn);
+    return PortCycle(job, turn);
   } catch (const EComPort& error) {
     // Most likely the adapter was pulled out. Holding on to the dead device would keep its name
     // from coming back, so let go of it; the next cycles open it again when it returns.
@@ -75,15 +75,22 @@ LiveCycle::CycleEnd LiveCycle::RunCycle() {
   }
 }
 
-LiveCycle::CycleEnd LiveCycle::PortCycle(int page, PortTurn& turn) {
-  if (page == kLiveClockPage) view_.ShowPcClock(PcClockText(std::chrono::system_clock::now()));
+LiveCycle::CycleEnd LiveCycle::PortCycle(LiveJob job, PortTurn& turn) {
+  using Kind = LiveJob::Kind;
+  if (job.kind == Kind::kClock) view_.ShowPcClock(PcClockText(std::chrono::system_clock::now()));
   if (!PollState()) return CycleEnd::kPolled;
-  if (page == kLiveClockPage) {
-    ClockStep();
-  } else if (page == kLiveKeyPage) {
-    KeyStep(turn);
-  } else if (page >= kLiveFirstInputPage && page <= kLiveLastInputPage) {
-    LevelStep(static_cast<std::uint8_t>(page - kLiveFirstInputPage));
+  switch (job.kind) {
+    case Kind::kClock:
+      ClockStep();
+      break;
+    case Kind::kKeys:
+      KeyStep(turn);
+      break;
+    case Kind::kLevel:
+      LevelStep(static_cast<std::uint8_t>(job.input));
+      break;
+    case Kind::kNone:
+      break;
   }
   return CycleEnd::kPolled;
 }

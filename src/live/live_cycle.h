@@ -1,6 +1,6 @@
 // The live worker's body (TMainPanelControl): endless cycles that poll the controller's modem
-// state and version for the page on show and then do that page's live job: the clock on page
-// 10, touch-key registration on page 12, the input level on pages 14..21.
+// state and version and then do the live job the window asks for: the clock, touch-key
+// registration or the level of one input.
 #pragma once
 
 #include <atomic>
@@ -17,11 +17,6 @@
 #include "live/live_view.h"
 
 namespace zt {
-
-inline constexpr int kLiveClockPage = 10;
-inline constexpr int kLiveKeyPage = 12;
-inline constexpr int kLiveFirstInputPage = 14;
-inline constexpr int kLiveLastInputPage = 21;
 
 class LiveCycle {
  public:
@@ -50,8 +45,8 @@ class LiveCycle {
   void SetClockText(std::string text);
   std::string ClockText() const;
 
-  // The page index read at the start of the latest cycle.
-  int CurrentPage() const { return current_page_.load(); }
+  // The job read at the start of the latest cycle.
+  LiveJob CurrentJob() const { return current_job_.load(); }
 
   // The live identification with its panel texts: the modem state, or nothing on failure
   // (a modem state of 0xFF counts as failure too).
@@ -59,7 +54,7 @@ class LiveCycle {
 
  private:
   using PortTurn = std::unique_lock<PortGuard>;
-  CycleEnd PortCycle(int page, PortTurn& turn);
+  CycleEnd PortCycle(LiveJob job, PortTurn& turn);
   void ClockStep();
   void KeyStep(PortTurn& turn);
   void LevelStep(std::uint8_t input);
@@ -69,7 +64,7 @@ class LiveCycle {
   PortGuard* guard_;
   LiveLink link_;
   std::chrono::milliseconds idle_pause_ = kIdlePause;
-  std::atomic<int> current_page_{-1};
+  std::atomic<LiveJob> current_job_{LiveJob{}};
   mutable std::mutex clock_text_mutex_;
   std::string clock_text_;
 };

@@ -9,12 +9,27 @@
 
 namespace zt {
 
+// What a cycle does after a successful poll. The window decides it from the page on show; the
+// cycle knows nothing of pages.
+struct LiveJob {
+  enum class Kind {
+    kNone,   // the poll alone
+    kClock,  // show the computer's clock, then read or set the controller's
+    kKeys,   // register a presented touch key
+    kLevel,  // measure the level of `input`
+  };
+  Kind kind = Kind::kNone;
+  int input = 0;  // kLevel: the input, 0..7 as the controller numbers them
+
+  bool operator==(const LiveJob&) const = default;
+};
+
 class LiveView {
  public:
   virtual ~LiveView() = default;
 
-  // The window's state as the cycle reads it: the selected page index and the request flags.
-  virtual int PageIndex() = 0;
+  // The window's state as the cycle reads it: the job of the page on show and the request flags.
+  virtual LiveJob CurrentJob() = 0;
   virtual bool PortDialogOpen() = 0;
   virtual bool ClockEditing() = 0;
   // Clears ClockSetRequest; whether it was set.

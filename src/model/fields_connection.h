@@ -9,7 +9,7 @@
 
 namespace zt {
 
-// Connection n (1..8): Modemeeprom record at m = 15*(n-1). Page n + 1.
+// Connection n (1..8): Modemeeprom record at m = 15*(n-1).
 class ConstConnectionFields {
  public:
   ConstConnectionFields(const ConfigImage& image, int n);

@@ -1,5 +1,5 @@
-// The single settings of Eeprom 94..126: general and passwords (page 1), power and battery
-// (page 11), arming (page 12), indication (page 11). See fields.h.
+// The single settings of Eeprom 94..126: general flags and passwords, power and battery,
+// arming, indication. See fields.h.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace zt {
 
-// Eeprom 94..117, page 1.
+// Eeprom 94..117.
 class ConstGeneralFields {
  public:
   explicit ConstGeneralFields(const ConfigImage& image) : image_(&image) {}
@@ -49,7 +49,7 @@ class GeneralFields : public ConstGeneralFields {
 GeneralFields General(ConfigImage& image);
 ConstGeneralFields General(const ConfigImage& image);
 
-// Eeprom 118 and 119, page 11.
+// Eeprom 118 and 119.
 class ConstPowerFields {
  public:
   explicit ConstPowerFields(const ConfigImage& image) : image_(&image) {}
@@ -83,7 +83,7 @@ class PowerFields : public ConstPowerFields {
 PowerFields Power(ConfigImage& image);
 ConstPowerFields Power(const ConfigImage& image);
 
-// Eeprom 126, page 11.
+// Eeprom 126.
 class ConstIndicationFields {
  public:
   explicit ConstIndicationFields(const ConfigImage& image) : image_(&image) {}
@@ -121,7 +121,7 @@ enum ArmingMode : int {
   kArmByKey = 3,         // both by a touch key
 };
 
-// Eeprom 120..125, page 12 (the keys of that page are KeyFields).
+// Eeprom 120..125 (the keys beside them are KeyFields).
 class ConstArmingFields {
  public:
   explicit ConstArmingFields(const ConfigImage& image) : image_(&image) {}

@@ -10,7 +10,7 @@
 namespace zt {
 
 // Input n (1..8): Eeprom record at b = 10*(n-1); name, active-state and passive-state texts in
-// Exteeprom at 24*(n-1) + 0, 8, 16. Page 13 + n.
+// Exteeprom at 24*(n-1) + 0, 8, 16.
 class ConstInputFields {
  public:
   ConstInputFields(const ConfigImage& image, int n);
@@ -79,7 +79,7 @@ InputFields Input(ConfigImage& image, int n);
 ConstInputFields Input(const ConfigImage& image, int n);
 
 // Output k (1..7: relay 1, relay 2, output 1..5): Eeprom record at c = 80 + 2*(k-1); name in
-// Exteeprom at 192 + 8*(k-1). Page 22 + k.
+// Exteeprom at 192 + 8*(k-1).
 class ConstOutputFields {
  public:
   ConstOutputFields(const ConfigImage& image, int k);

@@ -10,7 +10,7 @@
 namespace zt {
 
 // Test-message point p (1..4): minute at Flashsavearea 2p-1 bits 0..5, hour at 2p bits 0..4,
-// period at 2p bits 5..7. Page 10.
+// period at 2p bits 5..7.
 class ConstTestPointFields {
  public:
   ConstTestPointFields(const ConfigImage& image, int p);
@@ -48,7 +48,7 @@ class TestPointFields : public ConstTestPointFields {
 TestPointFields TestPoint(ConfigImage& image, int p);
 ConstTestPointFields TestPoint(const ConfigImage& image, int p);
 
-// Touch-memory key j (1..8): Toucheeprom record at t = 16*(j-1). Page 12, grid row j.
+// Touch-memory key j (1..8): Toucheeprom record at t = 16*(j-1); grid row j.
 class ConstKeyFields {
  public:
   ConstKeyFields(const ConfigImage& image, int j);

@@ -35,8 +35,8 @@ class GridKeyTable : public KeyTable {
 };
 
 template <class Panel>
-Panel* PanelOf(TForm1& window, int page) {
-  return dynamic_cast<Panel*>(window.Panel(page));
+Panel* PanelOf(TForm1& window, PageKind kind) {
+  return dynamic_cast<Panel*>(window.Panel(FirstPageOf(kind)));
 }
 
 }  // namespace
@@ -63,8 +63,23 @@ bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop
   return state->ran.wait(lock, std::move(stop), [&] { return state->done; });
 }
 
-int WindowLiveView::PageIndex() {
-  return window_.PageIndex();
+LiveJob LiveJobOf(int page) {
+  const PageInfo* info = FindPage(page);
+  if (!info) return {};
+  switch (info->kind) {
+    case PageKind::kClock:
+      return {LiveJob::Kind::kClock};
+    case PageKind::kArming:
+      return {LiveJob::Kind::kKeys};
+    case PageKind::kInput:
+      return {LiveJob::Kind::kLevel, info->number - 1};
+    default:
+      return {};
+  }
+}
+
+LiveJob WindowLiveView::CurrentJob() {
+  return LiveJobOf(window_.PageIndex());
 }
 
 bool WindowLiveView::PortDialogOpen() {
@@ -102,7 +117,7 @@ void WindowLiveView::ShowStatus(const std::string& text) {
 
 void WindowLiveView::ShowPcClock(const std::string& text) {
   Post([text](TForm1& w) {
-    if (ClockPanel* panel = PanelOf<ClockPanel>(w, kClockPage))
+    if (ClockPanel* panel = PanelOf<ClockPanel>(w, PageKind::kClock))
       panel->MaskEditPCCurTime->setText(DecodeText(text));
   });
 }
@@ -111,14 +126,14 @@ void WindowLiveView::ShowControllerClock(const std::string& text) {
   Post([text](TForm1& w) {
     // The field may have taken the focus since the cycle looked: the user's typing wins.
     if (w.ClockEditing) return;
-    if (ClockPanel* panel = PanelOf<ClockPanel>(w, kClockPage))
+    if (ClockPanel* panel = PanelOf<ClockPanel>(w, PageKind::kClock))
       panel->MaskEditContrCurTime->setText(DecodeText(text));
   });
 }
 
 void WindowLiveView::ShowLevel(int level) {
   Post([level](TForm1& w) {
-    InputPanel* panel = PanelOf<InputPanel>(w, kFirstInputPage);
+    InputPanel* panel = PanelOf<InputPanel>(w, PageKind::kInput);
     if (!panel) return;
     panel->ProgressBarCurrentVal->setValue(level);
     if (w.RefreshMeasurementLabels) w.RefreshMeasurementLabels();
@@ -134,7 +149,7 @@ std::optional<KeyPlacement> WindowLiveView::PlaceKey(const std::string& code) {
   const bool ran = HandOver(
       window,
       [window, code, result] {
-        if (ArmingPanel* panel = PanelOf<ArmingPanel>(*window, kArmingPanelPage)) {
+        if (ArmingPanel* panel = PanelOf<ArmingPanel>(*window, PageKind::kArming)) {
           GridKeyTable table(*panel->StringGrid1);
           *result = zt::PlaceKey(table, code);
         }

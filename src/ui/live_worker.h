@@ -23,6 +23,10 @@ class TForm1;
 // gave way and ended.
 bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop);
 
+// The live job of the page at `page` (an index of the page tree): the clock, the key list, the
+// level of an input, or nothing.
+LiveJob LiveJobOf(int page);
+
 // The cycle's view on the main window. Reads come from the window's thread-safe state; writes
 // are queued to the window in the cycle's order; the key step's grid work and its warning are
 // synchronous hand-overs.
@@ -30,7 +34,7 @@ class WindowLiveView : public LiveView {
  public:
   WindowLiveView(TForm1& window, std::stop_token stop) : window_(window), stop_(std::move(stop)) {}
 
-  int PageIndex() override;
+  LiveJob CurrentJob() override;
   bool PortDialogOpen() override;
   bool ClockEditing() override;
   bool TakeClockSetRequest() override;

@@ -7,13 +7,14 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "link/com_port.h"
 #include "link/port_guard.h"
 #include "link/transfer.h"
 #include "model/blocks.h"
+#include "model/page_table.h"
 
 class QAction;
 class QLabel;
@@ -32,14 +33,6 @@ class PagePanel;
 class TMainPanelControl;
 class WindowLiveView;
 
-inline constexpr int kPageCount = 30;
-inline constexpr int kNoPage = -1;
-// The pages without settings: the title picture and the two terminal pictures.
-inline constexpr int kTitlePage = 0;
-inline constexpr int kInputsPicturePage = 13;
-inline constexpr int kOutputsPicturePage = 22;
-inline constexpr int kArmingPage = 12;
-
 // Files kept in the current directory between runs.
 inline constexpr const char* kDefaultConfigName = "default.cnt";
 inline constexpr const char* kSettingsName = "GSMProg.cfg";
@@ -56,7 +49,9 @@ class TForm1 : public QMainWindow {
   // Page panels. The window takes `panel` over and shows it for each of `pages`; a panel no
   // page refers to any more is deleted. Until a page's panel is registered, an empty picture
   // panel stands in.
-  void SetPanel(std::initializer_list<int> pages, PagePanel* panel);
+  void SetPanel(const std::vector<int>& pages, PagePanel* panel);
+  // The same for every page of `kind`, or only the one of `number` when that is not 0.
+  void SetPanel(PageKind kind, PagePanel* panel, int number = 0);
   PagePanel* Panel(int page) const;
 
   // The absolute index (0..29) of the selected tree node, kNoPage before the first selection.

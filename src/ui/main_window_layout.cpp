@@ -40,44 +40,6 @@ QAction* MakeMenuItem(QMenu* menu, const char* name, const QString& text, QActio
   return item;
 }
 
-// The page tree as (level, text), in display order of the fully expanded tree.
-struct TreeNode {
-  int level;
-  const char* text;
-};
-constexpr std::array<TreeNode, kPageCount> kTree{{
-    {0, "GSM контроллер ZT4410"},
-    {1, "Общие параметры соединений"},
-    {2, "Соединение 1 [ARM]"},
-    {2, "Соединение 2 [DISARM]"},
-    {2, "Соединение 3 [ALARM]"},
-    {2, "Соединение 4"},
-    {2, "Соединение 5"},
-    {2, "Соединение 6"},
-    {2, "Соединение 7"},
-    {2, "Соединение 8"},
-    {1, "Часы и тестовые сообщения"},
-    {1, "Питание, индикация"},
-    {1, "Вход [ОХРАНА]"},
-    {1, "Входы"},
-    {2, "Вход 1"},
-    {2, "Вход 2"},
-    {2, "Вход 3"},
-    {2, "Вход 4"},
-    {2, "Вход 5"},
-    {2, "Вход 6"},
-    {2, "Вход 7"},
-    {2, "Вход 8"},
-    {1, "Выходы"},
-    {2, "Реле 1"},
-    {2, "Реле 2"},
-    {2, "Выход 1"},
-    {2, "Выход 2"},
-    {2, "Выход 3"},
-    {2, "Выход 4"},
-    {2, "Выход 5"},
-}};
-
 constexpr int kPageIndexRole = Qt::UserRole;
 
 // A flat tool button that centres its glyph and caption, as the wide transfer buttons need.
@@ -240,12 +202,11 @@ void TForm1::CreateTree() {
   TreeView1->setPalette(palette);
 
   std::array<QTreeWidgetItem*, 3> parents{};
-  for (int index = 0; index < kPageCount; ++index) {
-    const TreeNode& node = kTree[index];
-    const QStringList text{QString::fromUtf8(node.text)};
+  for (const PageInfo& node : kPages) {
+    const QStringList text{QString::fromUtf8(node.caption)};
     auto* item = node.level == 0 ? new QTreeWidgetItem(TreeView1, text)
                                  : new QTreeWidgetItem(parents[node.level - 1], text);
-    item->setData(0, kPageIndexRole, index);
+    item->setData(0, kPageIndexRole, node.index);
     parents[node.level] = item;
   }
   TreeView1->expandAll();

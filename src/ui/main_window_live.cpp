@@ -50,7 +50,7 @@ class ClockControlsFilter : public QObject {
 }  // namespace
 
 void TForm1::ConnectLiveControls() {
-  auto* panel = dynamic_cast<ClockPanel*>(Panel(kClockPage));
+  auto* panel = dynamic_cast<ClockPanel*>(Panel(PageIndexOf(PageKind::kClock)));
   if (!panel) return;
   new ClockControlsFilter(*this, *panel);
   connect(panel->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -79,7 +79,7 @@ void TForm1::MaskEditContrCurTimeExit() {
 }
 
 void TForm1::Button2MouseDown() {
-  auto* panel = dynamic_cast<ClockPanel*>(Panel(kClockPage));
+  auto* panel = dynamic_cast<ClockPanel*>(Panel(PageIndexOf(PageKind::kClock)));
   // Before the first worker exists there is nobody to take the request.
   if (!panel || !LiveWorker) return;
   const std::string text = EncodeText(MaskedText(panel->MaskEditContrCurTime));
@@ -94,7 +94,7 @@ void TForm1::Button2MouseDown() {
 }
 
 void TForm1::Button3Click() {
-  auto* panel = dynamic_cast<ClockPanel*>(Panel(kClockPage));
+  auto* panel = dynamic_cast<ClockPanel*>(Panel(PageIndexOf(PageKind::kClock)));
   if (!panel || !LiveWorker) return;
   LiveWorker->SetClockText(EncodeText(MaskedText(panel->MaskEditPCCurTime)));
   ClockSetRequest = true;

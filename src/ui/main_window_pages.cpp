@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "ui/main_window.h"
 #include "ui/page_arming.h"
@@ -25,43 +26,57 @@ namespace zt::ui {
 
 namespace {
 
-bool HasSettings(int page) {
-  return page >= 0 && page < kPageCount && page != kInputsPicturePage &&
-         page != kOutputsPicturePage;
+// Store page and load page run for every page but the two terminal pictures; the title page's
+// panel has nothing to move.
+bool MovesValues(int page) {
+  const PageInfo* info = FindPage(page);
+  return info && (info->HasSettings() || info->number == kControllerPicture);
 }
 
 }  // namespace
 
 void TForm1::CreatePagePanels() {
   InitPictures();
-  SetPanel({kTitlePage},
+  SetPanel(PageKind::kPicture,
            new PicturePanel(QString::fromLatin1(kTitlePicture), nullptr, QStringLiteral("Label30"),
-                            QStringLiteral("GSM контроллер ZT4410")));
-  SetPanel({kInputsPicturePage},
+                            QStringLiteral("GSM контроллер ZT4410")),
+           kControllerPicture);
+  SetPanel(PageKind::kPicture,
            new PicturePanel(QString::fromLatin1(kInputsPicture), nullptr, QStringLiteral("Label69"),
-                            QStringLiteral("Клеммы подключения датчиков")));
-  SetPanel({kOutputsPicturePage},
+                            QStringLiteral("Клеммы подключения датчиков")),
+           kSensorTerminalsPicture);
+  SetPanel(PageKind::kPicture,
            new PicturePanel(QString::fromLatin1(kOutputsPicture), nullptr, QStringLiteral("Label1"),
-                            QStringLiteral("Клеммы подключения внешней нагрузки к реле")));
-  SetPanel({kGeneralPage}, new GeneralPanel);
-  SetPanel({2, 3, 4, 5, 6, 7, 8, 9}, new ConnectionPanel);
-  SetPanel({kClockPage}, new ClockPanel);
-  SetPanel({kPowerPage}, new PowerPanel);
+                            QStringLiteral("Клеммы подключения внешней нагрузки к реле")),
+           kRelayTerminalsPicture);
+  SetPanel(PageKind::kGeneral, new GeneralPanel);
+  SetPanel(PageKind::kConnection, new ConnectionPanel);
+  SetPanel(PageKind::kClock, new ClockPanel);
+  SetPanel(PageKind::kPower, new PowerPanel);
   // The hooks reach the panels only while these still serve their pages.
   QPointer<ArmingPanel> arming = new ArmingPanel;
-  SetPanel({kArmingPage}, arming);
+  SetPanel(PageKind::kArming, arming);
   PrepareStringGrid1 = [arming] {
     if (arming) arming->PrepareStringGrid1();
   };
   QPointer<InputPanel> inputs = new InputPanel;
-  SetPanel({14, 15, 16, 17, 18, 19, 20, 21}, inputs);
+  SetPanel(PageKind::kInput, inputs);
   RefreshMeasurementLabels = [this, inputs] {
     if (inputs) inputs->RefreshMeasurementLabels(last_page_);
   };
-  SetPanel({23, 24, 25, 26, 27, 28, 29}, new OutputPanel);
+  SetPanel(PageKind::kOutput, new OutputPanel);
 }
 
-void TForm1::SetPanel(std::initializer_list<int> pages, PagePanel* panel) {
+void TForm1::SetPanel(PageKind kind, PagePanel* panel, int number) {
+  std::vector<int> pages;
+  for (const PageInfo& page : kPages) {
+    if (page.kind == kind && (number == 0 || page.number == number)) pages.push_back(page.index);
+  }
+  Q_ASSERT(!pages.empty());
+  SetPanel(pages, panel);
+}
+
+void TForm1::SetPanel(const std::vector<int>& pages, PagePanel* panel) {
   Q_ASSERT(panel);
   const bool on_show = std::find(pages.begin(), pages.end(), last_page_) != pages.end();
   // The page on show keeps its edits: they go into the image before its panel is replaced.
@@ -69,8 +84,8 @@ void TForm1::SetPanel(std::initializer_list<int> pages, PagePanel* panel) {
 
   if (PageArea->indexOf(panel) < 0) PageArea->addWidget(panel);
   for (int page : pages) {
-    Q_ASSERT(page >= 0 && page < kPageCount);
-    if (page < 0 || page >= kPageCount) continue;
+    Q_ASSERT(FindPage(page));
+    if (!FindPage(page)) continue;
     PagePanel* old = std::exchange(panels_[page], panel);
     if (old && old != panel && std::find(panels_.begin(), panels_.end(), old) == panels_.end()) {
       PageArea->removeWidget(old);
@@ -89,11 +104,11 @@ PagePanel* TForm1::Panel(int page) const {
 }
 
 void TForm1::StorePage(int page) {
-  if (HasSettings(page) && panels_[page]) panels_[page]->StorePage(image_, page);
+  if (MovesValues(page) && panels_[page]) panels_[page]->StorePage(image_, page);
 }
 
 void TForm1::LoadPage(int page) {
-  if (HasSettings(page) && panels_[page]) panels_[page]->LoadPage(image_, page);
+  if (MovesValues(page) && panels_[page]) panels_[page]->LoadPage(image_, page);
 }
 
 void TForm1::ShowPage(int page) {
@@ -106,7 +121,7 @@ void TForm1::TreeView1Change() {
   StorePage(last_page_);
   const int k = NodeIndex(node);
   page_index_ = k;
-  if (k == kArmingPage && PrepareStringGrid1) PrepareStringGrid1();
+  if (IsPageKind(k, PageKind::kArming) && PrepareStringGrid1) PrepareStringGrid1();
   LoadPage(k);
   ShowPage(k);
   last_page_ = k;

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "model/page_table.h"
+
 namespace zt::ui {
 
 namespace {
-
-constexpr int kFirstInputPage = 14;
 
 QString Suffix(bool volts) {
   return volts ? QStringLiteral(" В") : QStringLiteral(" %");
@@ -19,7 +19,8 @@ QString Suffix(bool volts) {
 }  // namespace
 
 int FullScaleVolts(int page) {
-  return page == kFirstInputPage || page == kFirstInputPage + 1 ? 15 : 5;
+  const int input = PageNumber(page, PageKind::kInput);
+  return input == 1 || input == 2 ? 15 : 5;
 }
 
 QString LevelText(int position, bool volts, int page, const QLocale& locale) {

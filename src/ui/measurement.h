@@ -21,8 +21,8 @@ inline constexpr int kLevelMax = 255;
 inline const QString kVoltCaption = QStringLiteral("В");
 inline const QString kPercentCaption = QStringLiteral("%");
 
-// Full-scale volts of the input shown on `page`: inputs 1 and 2 (pages 14, 15) are 15 V, the
-// others 5 V.
+// Full-scale volts of the input shown on `page` (an index of the page tree): inputs 1 and 2 are
+// 15 V, the others 5 V.
 int FullScaleVolts(int page);
 // A level 0..255 as the labels show it: 3 significant digits with the locale's decimal
 // separator, then " В" or " %".

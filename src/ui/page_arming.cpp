@@ -105,7 +105,7 @@ bool ArmingPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ArmingPanel::StorePage(ConfigImage& image, int page) {
-  if (page != kArmingPanelPage) return;
+  if (!IsPageKind(page, PageKind::kArming)) return;
   ArmingFields arming = Arming(image);
   arming.set_delay_seconds(UpDownDelayARM->Position());
   for (int k = 1; k <= kReactionRows; ++k) {
@@ -130,7 +130,7 @@ void ArmingPanel::StorePage(ConfigImage& image, int page) {
 }
 
 void ArmingPanel::LoadPage(ConfigImage& image, int page) {
-  if (page != kArmingPanelPage) return;
+  if (!IsPageKind(page, PageKind::kArming)) return;
   const ConstArmingFields arming = Arming(std::as_const(image));
   UpDownDelayARM->SetPosition(arming.delay_seconds());
   for (int k = 1; k <= kReactionRows; ++k) {

@@ -17,8 +17,6 @@
 
 namespace zt::ui {
 
-inline constexpr int kArmingPanelPage = 12;
-
 class ArmingPanel : public PagePanel {
   Q_OBJECT
  public:

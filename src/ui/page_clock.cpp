@@ -81,7 +81,7 @@ ClockPanel::ClockPanel(QWidget* parent) : PagePanel(parent) {
 }
 
 void ClockPanel::StorePage(ConfigImage& image, int page) {
-  if (page != kClockPage) return;
+  if (!IsPageKind(page, PageKind::kClock)) return;
   for (int p = 1; p <= kTestPointCount; ++p) {
     TestPointFields point = TestPoint(image, p);
     // The period first: a time without any digit clears the whole point, period included.
@@ -91,7 +91,7 @@ void ClockPanel::StorePage(ConfigImage& image, int page) {
 }
 
 void ClockPanel::LoadPage(ConfigImage& image, int page) {
-  if (page != kClockPage) return;
+  if (!IsPageKind(page, PageKind::kClock)) return;
   for (int p = 1; p <= kTestPointCount; ++p) {
     TestPointFields point = TestPoint(image, p);
     ShowIndex(ComboBoxTestTime[p - 1], point.period());

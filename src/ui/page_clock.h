@@ -15,8 +15,6 @@ class QPushButton;
 
 namespace zt::ui {
 
-inline constexpr int kClockPage = 10;
-
 class ClockPanel : public PagePanel {
   Q_OBJECT
  public:

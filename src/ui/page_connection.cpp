@@ -32,18 +32,9 @@ Purpose PurposeOf(int n) {
   }
 }
 
+// The header reads as the connection's node in the tree.
 QString HeaderOf(int n) {
-  switch (PurposeOf(n)) {
-    case Purpose::kArm:
-      return QStringLiteral("Соединение 1 [ARM]");
-    case Purpose::kDisarm:
-      return QStringLiteral("Соединение 2 [DISARM]");
-    case Purpose::kAlarm:
-      return QStringLiteral("Соединение 3 [ALARM]");
-    case Purpose::kFree:
-      break;
-  }
-  return QStringLiteral("Соединение %1").arg(n);
+  return QString::fromUtf8(kPages[PageIndexOf(PageKind::kConnection, n)].caption);
 }
 
 }  // namespace
@@ -196,10 +187,11 @@ void ConnectionPanel::ShowConnection(int n) {
 }
 
 void ConnectionPanel::StorePage(ConfigImage& image, int page) {
-  if (page < kFirstConnectionPage || page > kLastConnectionPage) return;
+  const int n = PageNumber(page, PageKind::kConnection);
+  if (n == 0) return;
   // Before the page's own boxes, so that on pages 2..4 those boxes have the last word.
   ApplyForcedConnectionBits(image);
-  ConnectionFields c = Connection(image, page - 1);
+  ConnectionFields c = Connection(image, n);
   c.set_phone(EncodeText(MaskedText(MaskEditPhone)));
   StoreIndex(ComboBoxDialCount, [&](int v) { c.set_dial_count(v); });
   StoreIndex(ComboBoxSMSCount, [&](int v) { c.set_sms_count(v); });
@@ -225,8 +217,8 @@ void ConnectionPanel::StorePage(ConfigImage& image, int page) {
 }
 
 void ConnectionPanel::LoadPage(ConfigImage& image, int page) {
-  if (page < kFirstConnectionPage || page > kLastConnectionPage) return;
-  const int n = page - 1;
+  const int n = PageNumber(page, PageKind::kConnection);
+  if (n == 0) return;
   ShowConnection(n);
   const ConstConnectionFields c = Connection(std::as_const(image), n);
   MaskEditPhone->setText(DecodeText(c.phone()));

@@ -15,9 +15,6 @@ class QLineEdit;
 
 namespace zt::ui {
 
-inline constexpr int kFirstConnectionPage = 2;  // connection n is page n + 1
-inline constexpr int kLastConnectionPage = kFirstConnectionPage + kConnectionCount - 1;
-
 class ConnectionPanel : public PagePanel {
   Q_OBJECT
  public:

@@ -66,7 +66,7 @@ GeneralPanel::GeneralPanel(QWidget* parent) : PagePanel(parent) {
 }
 
 void GeneralPanel::StorePage(ConfigImage& image, int page) {
-  if (page != kGeneralPage) return;
+  if (!IsPageKind(page, PageKind::kGeneral)) return;
   GeneralFields general = General(image);
   general.set_sms_ack(CheckBoxACK->isChecked());
   general.set_sms_control_only_listed(CheckBoxControlOnlyList->isChecked());
@@ -80,7 +80,7 @@ void GeneralPanel::StorePage(ConfigImage& image, int page) {
 }
 
 void GeneralPanel::LoadPage(ConfigImage& image, int page) {
-  if (page != kGeneralPage) return;
+  if (!IsPageKind(page, PageKind::kGeneral)) return;
   const ConstGeneralFields general = General(std::as_const(image));
   CheckBoxACK->setChecked(general.sms_ack());
   CheckBoxControlOnlyList->setChecked(general.sms_control_only_listed());

@@ -12,8 +12,6 @@ class QLineEdit;
 
 namespace zt::ui {
 
-inline constexpr int kGeneralPage = 1;
-
 class GeneralPanel : public PagePanel {
   Q_OBJECT
  public:

@@ -198,7 +198,7 @@ void InputPanel::CreateBottomRows() {
 }
 
 void InputPanel::ShowCaptions(int n) {
-  Label10->setText(QStringLiteral("Вход %1").arg(n));
+  Label10->setText(QString::fromUtf8(kPages[PageIndexOf(PageKind::kInput, n)].caption));
   CheckBoxListen->setText(
       WrapText(QStringLiteral("Устанавливать соединение по номеру %1 из списка").arg(n),
                CheckBoxListen->fontMetrics(), kPageTextWidth));

@@ -19,9 +19,6 @@
 
 namespace zt::ui {
 
-inline constexpr int kFirstInputPage = 14;  // "Вход 1"
-inline constexpr int kLastInputPage = 21;   // "Вход 8"
-
 // The entry-zone warning for a conflict with input n.
 inline const QString kEntryZoneCaption =
     QStringLiteral("Установка взаимодействия с другими входами");

@@ -12,17 +12,14 @@ namespace {
 constexpr int kEntryZone = 1;  // "Вход принадлежит входной зоне"
 constexpr int kNoLink = 0;     // "Не связан ни с какими входами"
 
-bool IsInputPage(int page) {
-  return page >= kFirstInputPage && page <= kLastInputPage;
-}
 int InputOfPage(int page) {
-  return page - (kFirstInputPage - 1);
+  return PageNumber(page, PageKind::kInput);
 }
 
 }  // namespace
 
 void InputPanel::StorePage(ConfigImage& image, int page) {
-  if (!IsInputPage(page)) return;
+  if (InputOfPage(page) == 0) return;
   InputFields in = Input(image, InputOfPage(page));
   StoreIndex(ComboBoxAverageTime, [&](int v) { in.set_averaging_time(v); });
   StoreIndex(ComboBoxSensActLevel, [&](int v) { in.set_active_level(v); });
@@ -47,7 +44,7 @@ void InputPanel::StorePage(ConfigImage& image, int page) {
 }
 
 void InputPanel::LoadPage(ConfigImage& image, int page) {
-  if (!IsInputPage(page)) return;
+  if (InputOfPage(page) == 0) return;
   page_ = page;
   image_ = &image;
   const ConstInputFields in = Input(std::as_const(image), InputOfPage(page));
@@ -92,7 +89,7 @@ void InputPanel::TrackBarLoBarrierChange() {
 }
 
 void InputPanel::ComboBoxInterTypeChange() {
-  if (ComboBoxInterType->currentIndex() != kEntryZone || !image_ || !IsInputPage(page_)) return;
+  if (ComboBoxInterType->currentIndex() != kEntryZone || !image_ || InputOfPage(page_) == 0) return;
   // The input on show is not in the image yet; the others are as last stored.
   const int own = InputOfPage(page_);
   for (int n = 1; n <= kInputCount; ++n) {

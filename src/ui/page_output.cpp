@@ -14,11 +14,8 @@ namespace {
 
 constexpr int kRelayCount = 2;
 
-bool IsOutputPage(int page) {
-  return page >= kFirstOutputPage && page <= kLastOutputPage;
-}
 int OutputOfPage(int page) {
-  return page - (kFirstOutputPage - 1);
+  return PageNumber(page, PageKind::kOutput);
 }
 
 }  // namespace
@@ -73,7 +70,7 @@ OutputPanel::OutputPanel(QWidget* parent) : PagePanel(parent) {
   page->addWidget(CheckBoxSMSControlEn);
   page->addWidget(CheckBoxDTMFControlEn);
   page->addStretch(1);
-  ShowCaptions(kFirstOutputPage);
+  ShowCaptions(PageIndexOf(PageKind::kOutput, 1));
 }
 
 void OutputPanel::RadioButtonReleLevelClick() {
@@ -83,18 +80,14 @@ void OutputPanel::RadioButtonReleLevelClick() {
 }
 
 void OutputPanel::ShowCaptions(int page) {
-  const int k = OutputOfPage(page);
-  if (k <= kRelayCount) {
-    Label6->setText(QStringLiteral("Реле %1").arg(k));
-    CheckBoxReleEn->setText(QStringLiteral("Разрешено"));
-  } else {
-    Label6->setText(QStringLiteral("Выход %1").arg(k - kRelayCount));
-    CheckBoxReleEn->setText(QStringLiteral("Разрешен"));
-  }
+  // The header reads as the page's node in the tree.
+  Label6->setText(QString::fromUtf8(kPages[page].caption));
+  CheckBoxReleEn->setText(OutputOfPage(page) <= kRelayCount ? QStringLiteral("Разрешено")
+                                                            : QStringLiteral("Разрешен"));
 }
 
 void OutputPanel::StorePage(ConfigImage& image, int page) {
-  if (!IsOutputPage(page)) return;
+  if (OutputOfPage(page) == 0) return;
   OutputFields out = Output(image, OutputOfPage(page));
   out.set_pulse_time(RadioButtonReleLevel->isChecked() ? 0 : UpDownRelePulseTime->Position());
   out.set_enabled(CheckBoxReleEn->isChecked());
@@ -105,7 +98,7 @@ void OutputPanel::StorePage(ConfigImage& image, int page) {
 }
 
 void OutputPanel::LoadPage(ConfigImage& image, int page) {
-  if (!IsOutputPage(page)) return;
+  if (OutputOfPage(page) == 0) return;
   ShowCaptions(page);
   const ConstOutputFields out = Output(std::as_const(image), OutputOfPage(page));
   const int pulse = out.pulse_time();

@@ -13,9 +13,6 @@
 
 namespace zt::ui {
 
-inline constexpr int kFirstOutputPage = 23;  // "Реле 1"
-inline constexpr int kLastOutputPage = 29;   // "Выход 5"
-
 class OutputPanel : public PagePanel {
   Q_OBJECT
  public:

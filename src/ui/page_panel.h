@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "model/blocks.h"
+#include "model/page_table.h"
 
 namespace zt::ui {
 

@@ -86,7 +86,7 @@ PowerPanel::PowerPanel(QWidget* parent) : PagePanel(parent) {
 }
 
 void PowerPanel::StorePage(ConfigImage& image, int page) {
-  if (page != kPowerPage) return;
+  if (!IsPageKind(page, PageKind::kPower)) return;
   PowerFields p = Power(image);
   StoreIndex(ComboBoxPowerSignAverTime, [&](int v) { p.set_averaging(v); });
   p.set_fail_message(CheckBoxExtPowerFault->isChecked());
@@ -102,7 +102,7 @@ void PowerPanel::StorePage(ConfigImage& image, int page) {
 }
 
 void PowerPanel::LoadPage(ConfigImage& image, int page) {
-  if (page != kPowerPage) return;
+  if (!IsPageKind(page, PageKind::kPower)) return;
   const ConstPowerFields p = Power(std::as_const(image));
   ShowIndex(ComboBoxPowerSignAverTime, p.averaging());
   CheckBoxExtPowerFault->setChecked(p.fail_message());

@@ -14,8 +14,6 @@ namespace zt::ui {
 
 class UpDown;
 
-inline constexpr int kPowerPage = 11;
-
 class PowerPanel : public PagePanel {
   Q_OBJECT
  public:

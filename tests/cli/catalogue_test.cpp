@@ -13,6 +13,7 @@
 #include "cli_runner.h"
 #include "model/cp1251.h"
 #include "model/fields.h"
+#include "model/page_table.h"
 
 namespace zt::cli {
 namespace {
@@ -20,35 +21,11 @@ namespace {
 using test::DefaultImage;
 
 TEST(Catalogue, PagesAreTheTreeNodesThatCarrySettingsInTreeOrder) {
-  const std::vector<std::pair<int, QString>> expected = {
-      {1, "Общие параметры соединений"},
-      {2, "Соединение 1 [ARM]"},
-      {3, "Соединение 2 [DISARM]"},
-      {4, "Соединение 3 [ALARM]"},
-      {5, "Соединение 4"},
-      {6, "Соединение 5"},
-      {7, "Соединение 6"},
-      {8, "Соединение 7"},
-      {9, "Соединение 8"},
-      {10, "Часы и тестовые сообщения"},
-      {11, "Питание, индикация"},
-      {12, "Вход [ОХРАНА]"},
-      {14, "Вход 1"},
-      {15, "Вход 2"},
-      {16, "Вход 3"},
-      {17, "Вход 4"},
-      {18, "Вход 5"},
-      {19, "Вход 6"},
-      {20, "Вход 7"},
-      {21, "Вход 8"},
-      {23, "Реле 1"},
-      {24, "Реле 2"},
-      {25, "Выход 1"},
-      {26, "Выход 2"},
-      {27, "Выход 3"},
-      {28, "Выход 4"},
-      {29, "Выход 5"},
-  };
+  std::vector<std::pair<int, QString>> expected;
+  for (const PageInfo& page : kPages) {
+    if (page.HasSettings()) expected.emplace_back(page.index, QString::fromUtf8(page.caption));
+  }
+  ASSERT_EQ(expected.size(), 27u);
   std::vector<std::pair<int, QString>> actual;
   for (const Page& page : SettingsCatalogue()) actual.emplace_back(page.index, page.caption);
   EXPECT_EQ(actual, expected);

@@ -75,7 +75,7 @@ TEST(LiveLoopClosedPort, AStopRequestEndsThePause) {
 
 TEST_F(LiveTest, WhileThePortDialogIsOpenTheLoopPausesAndStaysOffTheLine) {
   view_.dialog_open = true;
-  view_.page = 10;
+  view_.job = kClockJob;
   {
     LoopThread loop(cycle_);
     std::this_thread::sleep_for(1s);
@@ -102,7 +102,7 @@ TEST_F(LiveTest, StoppingDuringASilentControllersTimeOutsWaitsForTheCycleOnly) {
 }
 
 TEST_F(LiveTest, APortThatFailsUnderTheCycleIsReportedAndTheNextCycleFollows) {
-  view_.page = 14;
+  view_.job = LevelJob(0);
   LoopThread loop(cycle_);
   ASSERT_TRUE(view_.WaitFor("level", 5s));
   // The adapter is pulled out: the device goes away under the open port.
@@ -155,7 +155,7 @@ TEST(LiveLoopLostPort, LetsGoOfTheFailedDeviceAndOpensItAgainWhenItReturns) {
 TEST_F(LiveTest, RunCycleReportsAPortErrorInsteadOfThrowing) {
   sim_.server().Stop();
   LiveCycle::CycleEnd end{};
-  ASSERT_NO_THROW(end = CycleOn(0));
+  ASSERT_NO_THROW(end = CycleOn(kNoJob));
   EXPECT_EQ(end, LiveCycle::CycleEnd::kIdle);
   EXPECT_TRUE(ShowsPortError(view_)) << FromCp1251(view_.Last("status"));
   EXPECT_EQ(view_.Last("port"), "closed");
@@ -180,7 +180,7 @@ class ThrowingOnceView : public RecordingView {
 
 TEST_F(LiveTest, NothingACycleThrowsEndsTheLoop) {
   ThrowingOnceView view;
-  view.page = 10;
+  view.job = kClockJob;
   LiveCycle cycle(port_, view, &guard_);
   LoopThread loop(cycle);
   ASSERT_TRUE(view.WaitFor("pc clock", 5s));

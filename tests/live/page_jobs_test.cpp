@@ -1,5 +1,5 @@
-// The page jobs against the simulated controller: the clock on page 10, touch-key registration
-// on page 12 and the input level on pages 14..21, with the reply rules of each.
+// The page jobs against the simulated controller: the clock, touch-key registration and the
+// input level, with the reply rules of each.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,8 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kClock = 10;
-constexpr int kKeys = 12;
 const std::string kFree(16, ' ');
 
 // The request lines the controller received with this command byte, as they went on the wire.
@@ -32,7 +30,7 @@ std::vector<std::string> Lines(sim::Controller& controller, std::uint8_t command
 
 TEST_F(LiveTest, ClockPageShowsThePcClockThenPollsThenReadsTheControllersClock) {
   controller().SetClock({26, 12, 6, 9, 5});
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   const std::vector<ViewEvent> events = view_.Events();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].kind, "pc clock");
@@ -46,7 +44,7 @@ TEST_F(LiveTest, ClockPageShowsThePcClockThenPollsThenReadsTheControllersClock) 
 
 TEST_F(LiveTest, ThePcClockIsShownEvenWhenTheControllerIsSilent) {
   Fault("silence");
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   EXPECT_EQ(view_.Texts("pc clock").size(), 1u);
   EXPECT_EQ(view_.Last("status"), NotFound());
   EXPECT_EQ(controller().Requests(kCmdReadClock), 0);
@@ -54,13 +52,13 @@ TEST_F(LiveTest, ThePcClockIsShownEvenWhenTheControllerIsSilent) {
 
 TEST_F(LiveTest, ClockBytesOfAHundredOrMoreShowThreeDigits) {
   controller().SetClock({255, 100, 199, 123, 60});  // the simulated chip holds what it is given
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   EXPECT_EQ(view_.Last("clock"), "199.100.255 123:60");
 }
 
 TEST_F(LiveTest, WhileTheUserEditsTheControllersClockItIsNotRead) {
   view_.clock_editing = true;
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   EXPECT_EQ(controller().Requests(kCmdReadClock), 0);
   EXPECT_TRUE(view_.Texts("clock").empty());
   EXPECT_EQ(view_.Texts("pc clock").size(), 1u);
@@ -70,7 +68,7 @@ TEST_F(LiveTest, SetRequestSendsTheClockTextAndShowsTheReply) {
   cycle_.SetClockText("06.12.26 09:05:00");
   view_.clock_set_request = true;
   view_.clock_editing = true;  // a request goes out even while the field has the focus
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   EXPECT_EQ(Lines(controller(), kCmdSetClock), std::vector<std::string>{"311A0C060905D3\r"});
   EXPECT_EQ(controller().Requests(kCmdReadClock), 0);
   EXPECT_FALSE(view_.clock_set_request);
@@ -81,7 +79,7 @@ TEST_F(LiveTest, SetRequestSendsTheClockTextAndShowsTheReply) {
 TEST_F(LiveTest, ABlankTypedClockIsSentAsZeros) {
   cycle_.SetClockText("  .  .     :  :00");
   view_.clock_set_request = true;
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   EXPECT_EQ(Lines(controller(), kCmdSetClock),
             std::vector<std::string>{EncodeRequest(SetClockRequest({}))});
 }
@@ -89,15 +87,15 @@ TEST_F(LiveTest, ABlankTypedClockIsSentAsZeros) {
 TEST_F(LiveTest, ARequestWaitsForItsPageAndAnAnsweringController) {
   view_.clock_set_request = true;
   cycle_.SetClockText("01.01.26 00:00:00");
-  CycleOn(kKeys);
-  CycleOn(14);
+  CycleOn(kKeysJob);
+  CycleOn(LevelJob(0));
   EXPECT_TRUE(view_.clock_set_request);
   Fault("silence cmd=21 times=3");
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   EXPECT_TRUE(view_.clock_set_request);
   // The text of the moment the request is taken goes out.
   cycle_.SetClockText("02.03.27 04:05:00");
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   EXPECT_FALSE(view_.clock_set_request);
   EXPECT_EQ(Lines(controller(), kCmdSetClock),
             std::vector<std::string>{EncodeRequest(SetClockRequest({27, 3, 2, 4, 5}))});
@@ -108,10 +106,10 @@ TEST_F(LiveTest, AMalformedSetReplyIsDroppedAndTheRequestIsNotRepeated) {
   cycle_.SetClockText("06.12.26 09:05:00");
   view_.clock_set_request = true;
   Fault("badcheck cmd=31");
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   EXPECT_TRUE(view_.Texts("clock").empty());
   EXPECT_FALSE(view_.clock_set_request);
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   EXPECT_EQ(controller().Requests(kCmdSetClock), 1);
   EXPECT_EQ(controller().Requests(kCmdReadClock), 1);
   EXPECT_EQ(view_.Texts("clock"), std::vector<std::string>{"06.12.26 09:05"});
@@ -121,7 +119,7 @@ TEST_F(LiveTest, ARequestWithoutAFullClockTextIsDroppedUnsent) {
   // A worker started after the request was made has an empty text.
   view_.clock_set_request = true;
   controller().SetClock({26, 12, 6, 9, 5});
-  CycleOn(kClock);
+  CycleOn(kClockJob);
   EXPECT_FALSE(view_.clock_set_request);
   EXPECT_EQ(controller().Requests(kCmdSetClock), 0);
   EXPECT_EQ(view_.Texts("clock"), std::vector<std::string>{"06.12.26 09:05"});
@@ -134,7 +132,7 @@ TEST_F(LiveTest, MalformedClockRepliesAreDroppedSilently) {
     controller().ClearFaults();
     Fault(fault);
     view_.Clear();
-    CycleOn(kClock);
+    CycleOn(kClockJob);
     // On a loaded machine the simulator may take the request only after the cycle gave up on
     // it; the fault must still be in place then, or its good reply lands in the next case.
     ASSERT_TRUE(controller().WaitRequests(kCmdReadClock, ++requests, 5s)) << fault;
@@ -149,7 +147,7 @@ TEST_F(LiveTest, APresentedKeyLandsInTheFirstFreeRowWithItsName) {
   view_.keys[1] = "1111111111111111";
   view_.keys[2] = "2222222222222222";
   controller().PresentKey({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF});
-  CycleOn(kKeys);
+  CycleOn(kKeysJob);
   EXPECT_EQ(view_.keys[3], "0123456789ABCDEF");
   EXPECT_EQ(view_.names[3], "KEY3");
   EXPECT_EQ(view_.keys[4], kFree);
@@ -167,7 +165,7 @@ TEST_F(LiveTest, AKeyAlreadyListedGivesTheWarningAndLeavesTheListAlone) {
     port_free = guard_.try_lock();
     if (port_free) guard_.unlock();
   };
-  CycleOn(kKeys);
+  CycleOn(kKeysJob);
   EXPECT_EQ(view_.keys, before);
   EXPECT_EQ(view_.Texts("warning"),
             std::vector<std::string>{ToCp1251("Регистрация ключей Touch Memory|Ключ с кодом: "
@@ -177,7 +175,7 @@ TEST_F(LiveTest, AKeyAlreadyListedGivesTheWarningAndLeavesTheListAlone) {
 
 TEST_F(LiveTest, AHeldKeyRegistersOnceThenWarnsOnEveryCycle) {
   controller().PresentKey({0xFF, 0, 0, 0, 0, 0, 0, 0x0A}, /*hold=*/true);
-  for (int i = 0; i < 3; ++i) CycleOn(kKeys);
+  for (int i = 0; i < 3; ++i) CycleOn(kKeysJob);
   EXPECT_EQ(view_.keys[1], "FF0000000000000A");
   EXPECT_EQ(view_.keys[2], kFree);
   EXPECT_EQ(view_.Texts("warning").size(), 2u);
@@ -188,14 +186,14 @@ TEST_F(LiveTest, ANinthKeyIsDroppedWithoutAWord) {
     view_.keys[row] = std::string(16, static_cast<char>('0' + row));
   const auto before = view_.keys;
   controller().PresentKey({1, 2, 3, 4, 5, 6, 7, 8});
-  CycleOn(kKeys);
+  CycleOn(kKeysJob);
   EXPECT_EQ(view_.keys, before);
   EXPECT_TRUE(view_.Texts("warning").empty());
   EXPECT_EQ(view_.Texts("place").size(), 1u);
 }
 
 TEST_F(LiveTest, NoKeyPresentedNothingHappens) {
-  CycleOn(kKeys);
+  CycleOn(kKeysJob);
   EXPECT_EQ(controller().Requests(kCmdKey), 1);
   EXPECT_TRUE(view_.Texts("place").empty());
 }
@@ -208,7 +206,7 @@ TEST_F(LiveTest, MalformedKeyRepliesAreDroppedSilently) {
     Fault(fault);
     controller().PresentKey({0xAB, 0xCD, 0xEF, 0x12, 0x34, 0x56, 0x78, 0x9A});
     view_.Clear();
-    CycleOn(kKeys);
+    CycleOn(kKeysJob);
     ASSERT_TRUE(controller().WaitRequests(kCmdKey, ++requests, 5s)) << fault;  // as above
     EXPECT_TRUE(view_.Texts("place").empty()) << fault;
     EXPECT_TRUE(view_.Texts("warning").empty()) << fault;
@@ -219,7 +217,7 @@ TEST_F(LiveTest, MalformedKeyRepliesAreDroppedSilently) {
 TEST_F(LiveTest, NoKeyRequestWhenThePollFails) {
   controller().PresentKey({1, 2, 3, 4, 5, 6, 7, 8});
   Fault("version");
-  CycleOn(kKeys);
+  CycleOn(kKeysJob);
   EXPECT_EQ(controller().Requests(kCmdKey), 0);
 }
 
@@ -230,7 +228,7 @@ TEST_F(LiveTest, EveryInputPageMeasuresItsOwnInput) {
   for (int k = 0; k < 8; ++k) {
     view_.Clear();
     controller().ResetCounters();
-    CycleOn(14 + k);
+    CycleOn(LevelJob(k));
     EXPECT_EQ(Lines(controller(), kCmdLevel),
               std::vector<std::string>{EncodeRequest(LevelRequest(static_cast<std::uint8_t>(k)))});
     EXPECT_EQ(view_.Texts("level"), std::vector<std::string>{std::to_string(10 * k + 3)}) << k;
@@ -241,7 +239,7 @@ TEST_F(LiveTest, EveryInputPageMeasuresItsOwnInput) {
 
 TEST_F(LiveTest, LevelOf128) {
   controller().SetLevel(0, 128);  // the reply line 3400804C
-  CycleOn(14);
+  CycleOn(LevelJob(0));
   EXPECT_EQ(view_.Texts("level"), std::vector<std::string>{"128"});
 }
 
@@ -260,7 +258,7 @@ TEST_F(LiveTest, LevelReplyRules) {
     controller().ClearFaults();
     Fault(c.fault);
     view_.Clear();
-    CycleOn(16);
+    CycleOn(LevelJob(2));
     ASSERT_TRUE(controller().WaitRequests(kCmdLevel, ++requests, 5s)) << c.fault;  // as above
     EXPECT_EQ(view_.Texts("level"),
               c.level ? std::vector<std::string>{c.level} : std::vector<std::string>{})
@@ -271,15 +269,15 @@ TEST_F(LiveTest, LevelReplyRules) {
 TEST_F(LiveTest, APageChangeDuringACycleTakesEffectWithTheNextCycle) {
   controller().SetLevel(0, 11);
   controller().SetLevel(1, 22);
-  view_.page = 14;
-  // The page read at the start of the cycle decides its job, whatever is selected later.
+  view_.job = LevelJob(0);
+  // The job read at the start of the cycle is the one it does, whatever is selected later.
   std::thread switcher([&] {
     controller().WaitRequests(kCmdIdentify, 1, 5s);
-    view_.page = 15;
+    view_.job = LevelJob(1);
   });
   cycle_.RunCycle();
   switcher.join();
-  EXPECT_EQ(cycle_.CurrentPage(), 14);
+  EXPECT_EQ(cycle_.CurrentJob(), LevelJob(0));
   EXPECT_EQ(view_.Texts("level"), std::vector<std::string>{"11"});
   cycle_.RunCycle();
   EXPECT_EQ(view_.Texts("level"), (std::vector<std::string>{"11", "22"}));

@@ -2,6 +2,7 @@
 // simulated controller on a pseudo-terminal; and the cycles that never touch the port.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 
 #include "link/commands.h"
@@ -13,7 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kInputPage = 14;  // its job is the level step, which shows up as a "level" event
+// The level job shows up as a "level" event.
+constexpr LiveJob kLevelJob = LevelJob(0);
+constexpr std::array<LiveJob, 4> kEveryKindOfJob{kNoJob, kClockJob, kKeysJob, kLevelJob};
 
 struct PollCase {
   const char* what;
@@ -61,7 +64,7 @@ TEST_P(PollStateTest, StatusVersionAndJob) {
   controller().SetModemState(static_cast<std::uint8_t>(c.modem_state));
   controller().SetLevel(0, 77);
 
-  EXPECT_EQ(CycleOn(kInputPage), LiveCycle::CycleEnd::kPolled);
+  EXPECT_EQ(CycleOn(kLevelJob), LiveCycle::CycleEnd::kPolled);
 
   const std::string status = c.status ? ToCp1251(c.status) : NotFound();
   EXPECT_EQ(view_.Texts("status"), std::vector<std::string>{status});
@@ -80,28 +83,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, PollStateTest, ::testing::ValuesIn(kPollCases),
                          [](const auto& info) { return "row" + std::to_string(info.index); });
 
 TEST_F(LiveTest, StatusComesBeforeVersion) {
-  CycleOn(0);
+  CycleOn(kNoJob);
   const std::vector<ViewEvent> expected{{"status", ToCp1251("Зарегистрирован в сети. Ожидание...")},
                                         {"version", " S.05.03"}};
   EXPECT_EQ(view_.Events(), expected);
 }
 
 TEST_F(LiveTest, WrongCommandByteLeavesTheVersionOfTheLastReply) {
-  CycleOn(0);
+  CycleOn(kNoJob);
   Fault("command cmd=21 times=1");
-  CycleOn(0);
+  CycleOn(kNoJob);
   EXPECT_EQ(view_.Texts("version"), std::vector<std::string>{" S.05.03"});
   EXPECT_EQ(view_.Last("status"), NotFound());
   // A wrong check byte clears it.
   Fault("badcheck cmd=21 times=1");
-  CycleOn(0);
+  CycleOn(kNoJob);
   EXPECT_EQ(view_.Texts("version"), (std::vector<std::string>{" S.05.03", ""}));
 }
 
 TEST_F(LiveTest, SilentControllerTakesThreeReadWindowsAnAttempt) {
   Fault("silence");
   const auto start = std::chrono::steady_clock::now();
-  CycleOn(0);
+  CycleOn(kNoJob);
   const auto took = std::chrono::steady_clock::now() - start;
   // Three attempts of 305 ms for the stray character and 415 ms for the reply: about 2.2 s.
   EXPECT_GE(took, 2000ms);
@@ -112,7 +115,7 @@ TEST_F(LiveTest, ALateReplyIsDroppedBeforeTheNextAttempt) {
   // The first reply comes after the first attempt gave up; the second attempt takes one
   // character of it and discards the rest before it asks again.
   Fault("delay 600 cmd=21 times=1");
-  CycleOn(0);
+  CycleOn(kNoJob);
   EXPECT_EQ(view_.Last("status"), ToCp1251("Зарегистрирован в сети. Ожидание..."));
   EXPECT_EQ(controller().Requests(kCmdIdentify), 2);
 }
@@ -120,31 +123,31 @@ TEST_F(LiveTest, ALateReplyIsDroppedBeforeTheNextAttempt) {
 TEST_F(LiveTest, EvenAnAnsweringControllerIsPolledAtMostAboutThreeTimesASecond) {
   // Each attempt first waits the read limit for a stray character (305 ms).
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 3; ++i) CycleOn(0);
+  for (int i = 0; i < 3; ++i) CycleOn(kNoJob);
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, 850ms);
   EXPECT_LT(took, 4000ms);
   EXPECT_EQ(controller().Requests(kCmdIdentify), 3);
 }
 
-TEST_F(LiveTest, OtherPagesPollOnly) {
-  for (int page : {-1, 0, 1, 9, 11, 13, 22, 23, 29}) {
+TEST_F(LiveTest, WithoutAJobACyclePollsOnly) {
+  for (int repeat = 0; repeat < 2; ++repeat) {
     controller().ResetCounters();
-    CycleOn(page);
-    EXPECT_EQ(controller().Requests(kCmdIdentify), 1) << page;
+    CycleOn(kNoJob);
+    EXPECT_EQ(controller().Requests(kCmdIdentify), 1);
     int others = 0;
     for (int command = 0; command < 256; ++command)
       if (command != kCmdIdentify)
         others += controller().Requests(static_cast<std::uint8_t>(command));
-    EXPECT_EQ(others, 0) << page;
+    EXPECT_EQ(others, 0);
   }
   EXPECT_TRUE(view_.Texts("pc clock").empty());
 }
 
 TEST_F(LiveTest, PortDialogOpenKeepsTheCycleOffThePort) {
   view_.dialog_open = true;
-  for (int page : {0, 10, 12, 14}) {
-    EXPECT_EQ(CycleOn(page), LiveCycle::CycleEnd::kIdle);
+  for (LiveJob job : kEveryKindOfJob) {
+    EXPECT_EQ(CycleOn(job), LiveCycle::CycleEnd::kIdle);
   }
   EXPECT_EQ(view_.Texts("status"), std::vector<std::string>(4, ToCp1251("Настройка COM порта...")));
   EXPECT_EQ(view_.Events().size(), 4u);  // no PC clock either
@@ -155,10 +158,10 @@ TEST(LiveCycleClosedPort, PortNameAfterASpace) {
   TComPort port("COM2");
   RecordingView view;
   LiveCycle cycle(port, view);
-  for (int page : {0, 10, 12, 14}) {
-    view.page = page;
+  for (LiveJob job : kEveryKindOfJob) {
+    view.job = job;
     EXPECT_EQ(cycle.RunCycle(), LiveCycle::CycleEnd::kIdle);
-    EXPECT_EQ(cycle.CurrentPage(), page);
+    EXPECT_EQ(cycle.CurrentJob(), job);
   }
   EXPECT_EQ(view.Texts("status"), std::vector<std::string>(4, ToCp1251(" COM2 не найден.")));
   EXPECT_EQ(view.Events().size(), 4u);

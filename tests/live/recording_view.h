@@ -33,22 +33,30 @@ inline void PrintTo(const ViewEvent& e, std::ostream* out) {
   *out << e.kind << ": \"" << FromCp1251(e.text) << '"';
 }
 
+// The jobs the window hands the cycle.
+inline constexpr LiveJob kNoJob{};
+inline constexpr LiveJob kClockJob{LiveJob::Kind::kClock};
+inline constexpr LiveJob kKeysJob{LiveJob::Kind::kKeys};
+constexpr LiveJob LevelJob(int input) {
+  return {LiveJob::Kind::kLevel, input};
+}
+
 class RecordingView : public LiveView {
  public:
   RecordingView() { keys.fill(std::string(kKeyCodeLength, ' ')); }
 
-  std::atomic<int> page{0};
+  std::atomic<LiveJob> job{LiveJob{}};
   std::atomic<bool> dialog_open{false};
   std::atomic<bool> clock_editing{false};
   std::atomic<bool> clock_set_request{false};
   std::array<std::string, kKeyRows + 1> keys;  // [row] for rows 1..8; [0] unused
   std::array<std::string, kKeyRows + 1> names;
   std::function<void()> on_warning;  // runs inside ShowWarning
-  std::atomic<int> cycles{0};        // PageIndex() reads, one a cycle
+  std::atomic<int> cycles{0};        // CurrentJob() reads, one a cycle
 
-  int PageIndex() override {
+  LiveJob CurrentJob() override {
     ++cycles;
-    return page;
+    return job;
   }
   bool PortDialogOpen() override { return dialog_open; }
   bool ClockEditing() override { return clock_editing; }
@@ -141,9 +149,9 @@ class LiveTest : public ::testing::Test {
 
   sim::Controller& controller() { return sim_.controller(); }
   void Fault(const char* line) { controller().AddFault(FaultOf(line)); }
-  // One cycle on `page`.
-  LiveCycle::CycleEnd CycleOn(int page) {
-    view_.page = page;
+  // One cycle with `job`.
+  LiveCycle::CycleEnd CycleOn(LiveJob job) {
+    view_.job = job;
     return cycle_.RunCycle();
   }
   std::string NotFound() { return ToCp1251("Контроллер не найден на ") + port_.Port(); }

@@ -8,6 +8,7 @@
 
 #include "io_pages_test_util.h"
 #include "model/fields.h"
+#include "page_names.h"
 #include "ui/measurement.h"
 #include "ui/page_arming.h"
 #include "ui/page_input.h"
@@ -73,17 +74,17 @@ TEST(SpinnerSync, EditTextMovesTheSpinnerWithinItsRange) {
 TEST(SpinnerSync, TypedDelayIsStoredFromTheSpinnerPosition) {
   ConfigImage image = Defaults();
   ArmingPanel panel;
-  panel.LoadPage(image, 12);
+  panel.LoadPage(image, kArmingPage);
   panel.EditDelayARM->selectAll();
   QTest::keyClicks(panel.EditDelayARM, "300");
   EXPECT_EQ(panel.EditDelayARM->text(), "240");
-  panel.StorePage(image, 12);
+  panel.StorePage(image, kArmingPage);
   EXPECT_EQ(Arming(image).delay(), 120);
 
   panel.EditDelayARM->selectAll();
   QTest::keyClicks(panel.EditDelayARM, "5");
   EXPECT_EQ(panel.UpDownDelayARM->Position(), 5);  // not snapped to the step of 2
-  panel.StorePage(image, 12);
+  panel.StorePage(image, kArmingPage);
   EXPECT_EQ(Arming(image).delay(), 2);
 }
 
@@ -105,11 +106,11 @@ TEST(PulseDuration, EnabledExactlyForPulseSwitching) {
   QTest::mouseClick(panel.RadioButtonReleLevel, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_FALSE(enabled());
 
-  panel.LoadPage(image, 24);  // relay 2, pulse
+  panel.LoadPage(image, OutputPage(2));  // relay 2, pulse
   EXPECT_TRUE(enabled());
-  panel.LoadPage(image, 23);  // relay 1, level
+  panel.LoadPage(image, OutputPage(1));  // relay 1, level
   EXPECT_FALSE(enabled());
-  panel.LoadPage(image, 24);
+  panel.LoadPage(image, OutputPage(2));
   EXPECT_TRUE(enabled());
 }
 
@@ -134,7 +135,7 @@ TEST(ZoneLimits, TheLowerLimitNeverExceedsTheUpper) {
   };
   ConfigImage image = Defaults();  // lower 85, upper 170
   InputPanel panel;
-  panel.LoadPage(image, 16);
+  panel.LoadPage(image, InputPage(3));
   ASSERT_EQ(panel.TrackBarLoBarrier->value(), 85);
   ASSERT_EQ(panel.TrackBarHiBarrier->value(), 170);
   for (const LimitRow& row : rows) {
@@ -143,8 +144,8 @@ TEST(ZoneLimits, TheLowerLimitNeverExceedsTheUpper) {
     EXPECT_EQ(panel.TrackBarHiBarrier->value(), row.hi);
     EXPECT_EQ(panel.TrackBarLoBarrier->value(), row.lo);
     // The labels follow every move (per cent while the button reads "В").
-    EXPECT_EQ(panel.LabelHiBarrier->text(), LevelText(row.hi, false, 16));
-    EXPECT_EQ(panel.LabelLoBarrier->text(), LevelText(row.lo, false, 16));
+    EXPECT_EQ(panel.LabelHiBarrier->text(), LevelText(row.hi, false, InputPage(3)));
+    EXPECT_EQ(panel.LabelLoBarrier->text(), LevelText(row.lo, false, InputPage(3)));
   }
 }
 
@@ -153,7 +154,7 @@ TEST(ZoneLimits, DraggingWithTheKeyboardPushesTheOtherBar) {
   Input(image, 1).set_low_bound(100);
   Input(image, 1).set_high_bound(101);
   InputPanel panel;
-  panel.LoadPage(image, 14);
+  panel.LoadPage(image, InputPage(1));
   panel.show();
   panel.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
@@ -294,7 +295,7 @@ TEST(KeyGridMoves, DraggingANumberCellMovesItsRowAndStoreWritesTheNewOrder) {
   }
   ArmingPanel panel;
   panel.PrepareStringGrid1();
-  panel.LoadPage(image, 12);
+  panel.LoadPage(image, kArmingPage);
   panel.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
   KeyGrid* grid = panel.StringGrid1;
@@ -311,7 +312,7 @@ TEST(KeyGridMoves, DraggingANumberCellMovesItsRowAndStoreWritesTheNewOrder) {
   EXPECT_EQ(grid->Cells(2, 5), "USER2");
   EXPECT_EQ(grid->Cells(2, 2), "USER3");
 
-  panel.StorePage(image, 12);
+  panel.StorePage(image, kArmingPage);
   const std::vector<int> expected = {1, 3, 4, 5, 2, 6, 7, 8};
   for (int j = 1; j <= 8; ++j) {
     EXPECT_EQ(Key(image, j).user_name(), "USER" + std::to_string(expected[j - 1])) << j;
@@ -356,15 +357,15 @@ struct ZoneRow {
 
 TEST(EntryZone, OnlyOneInputMayBelongToTheEntryZone) {
   const std::vector<ZoneRow> rows = {
-      {{0, 1, 0, 0, 0, 0, 0, 0}, 18, 1, 2},  // input 2 holds it; chosen on input 5
-      {{0, 1, 0, 0, 0, 0, 0, 0}, 15, 1, 0},  // input 2's own page
-      {{0, 0, 1, 0, 0, 1, 0, 0}, 14, 1, 3},  // two from a file: the first is named
-      {{0, 0, 1, 0, 0, 1, 0, 0}, 16, 1, 6},
-      {{0, 0, 0, 0, 0, 0, 0, 0}, 21, 1, 0},
-      {{2, 2, 2, 2, 2, 2, 2, 0}, 21, 1, 0},  // pass-through zones do not count
-      {{1, 1, 1, 1, 1, 1, 1, 1}, 21, 2, 0},  // the pass-through zone is never checked
-      {{1, 1, 1, 1, 1, 1, 1, 1}, 21, 0, 0},
-      {{0, 0, 0, 0, 0, 0, 0, 3}, 14, 1, 0},  // a damaged 3 is no entry zone
+      {{0, 1, 0, 0, 0, 0, 0, 0}, InputPage(5), 1, 2},  // input 2 holds it; chosen on input 5
+      {{0, 1, 0, 0, 0, 0, 0, 0}, InputPage(2), 1, 0},  // input 2's own page
+      {{0, 0, 1, 0, 0, 1, 0, 0}, InputPage(1), 1, 3},  // two from a file: the first is named
+      {{0, 0, 1, 0, 0, 1, 0, 0}, InputPage(3), 1, 6},
+      {{0, 0, 0, 0, 0, 0, 0, 0}, InputPage(8), 1, 0},
+      {{2, 2, 2, 2, 2, 2, 2, 0}, InputPage(8), 1, 0},  // pass-through zones do not count
+      {{1, 1, 1, 1, 1, 1, 1, 1}, InputPage(8), 2, 0},  // the pass-through zone is never checked
+      {{1, 1, 1, 1, 1, 1, 1, 1}, InputPage(8), 0, 0},
+      {{0, 0, 0, 0, 0, 0, 0, 3}, InputPage(1), 1, 0},  // a damaged 3 is no entry zone
   };
   for (const ZoneRow& row : rows) {
     SCOPED_TRACE("page " + std::to_string(row.page) + " item " + std::to_string(row.chosen));
@@ -393,7 +394,7 @@ TEST(EntryZone, LoadingAPageIsNotAChoice) {
   Input(image, 2).set_zone_link(1);
   Input(image, 5).set_zone_link(1);
   RecordingInputPanel panel;
-  panel.LoadPage(image, 18);
+  panel.LoadPage(image, InputPage(5));
   EXPECT_EQ(panel.ComboBoxInterType->currentIndex(), 1);
   panel.ComboBoxInterType->setCurrentIndex(1);
   EXPECT_TRUE(panel.warnings.empty());
@@ -402,20 +403,20 @@ TEST(EntryZone, LoadingAPageIsNotAChoice) {
 TEST(EntryZone, AnInputMovedOutOfTheZoneFreesItAfterStoring) {
   ConfigImage image = Defaults();
   RecordingInputPanel panel;
-  panel.LoadPage(image, 15);  // input 2 joins the entry zone
+  panel.LoadPage(image, InputPage(2));  // input 2 joins the entry zone
   Choose(panel.ComboBoxInterType, 1);
-  panel.StorePage(image, 15);
-  panel.LoadPage(image, 18);  // input 5 may not
+  panel.StorePage(image, InputPage(2));
+  panel.LoadPage(image, InputPage(5));  // input 5 may not
   Choose(panel.ComboBoxInterType, 1);
   ASSERT_EQ(panel.warnings.size(), 1u);
   EXPECT_EQ(panel.warnings[0].second, Warning(2));
-  panel.StorePage(image, 18);
-  panel.LoadPage(image, 15);  // back on input 2: choosing it again is fine
+  panel.StorePage(image, InputPage(5));
+  panel.LoadPage(image, InputPage(2));  // back on input 2: choosing it again is fine
   Choose(panel.ComboBoxInterType, 1);
   EXPECT_EQ(panel.warnings.size(), 1u);
   Choose(panel.ComboBoxInterType, 0);  // input 2 leaves the zone
-  panel.StorePage(image, 15);
-  panel.LoadPage(image, 18);
+  panel.StorePage(image, InputPage(2));
+  panel.LoadPage(image, InputPage(5));
   Choose(panel.ComboBoxInterType, 1);
   EXPECT_EQ(panel.warnings.size(), 1u);
   EXPECT_EQ(panel.ComboBoxInterType->currentIndex(), 1);
@@ -425,7 +426,7 @@ TEST(EntryZone, ChoosingWithTheKeyboardRunsTheRule) {
   ConfigImage image = Defaults();
   Input(image, 7).set_zone_link(1);
   RecordingInputPanel panel;
-  panel.LoadPage(image, 14);
+  panel.LoadPage(image, InputPage(1));
   panel.show();
   panel.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));

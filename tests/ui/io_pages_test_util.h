@@ -17,6 +17,7 @@
 
 #include "model/blocks.h"
 #include "model/image_util.h"
+#include "page_names.h"
 #include "ui/key_grid.h"
 #include "ui/page_updown.h"
 

@@ -24,6 +24,7 @@
 
 #include "link/commands.h"
 #include "model/settings_file.h"
+#include "page_names.h"
 #include "sim/faults.h"
 #include "support/sim_process.h"
 #include "ui/main_window.h"
@@ -112,6 +113,22 @@ class LiveWorkerTest : public ::testing::Test {
   QString old_dir_;
   std::unique_ptr<LiveWindow> window_;
 };
+
+TEST(LiveJobs, EachPageAsksForItsOwnJob) {
+  using Kind = LiveJob::Kind;
+  EXPECT_EQ(LiveJobOf(kClockPage), LiveJob{Kind::kClock});
+  EXPECT_EQ(LiveJobOf(kArmingPage), LiveJob{Kind::kKeys});
+  for (int n = 1; n <= kInputCount; ++n) {
+    EXPECT_EQ(LiveJobOf(InputPage(n)), (LiveJob{Kind::kLevel, n - 1})) << n;
+  }
+  int without = 0;
+  for (int page = kNoPage; page <= kPageCount; ++page) {
+    without += LiveJobOf(page) == LiveJob{} ? 1 : 0;
+  }
+  // The title, the general page, 8 connections, power, 2 pictures, 7 outputs; and the two
+  // indices outside the tree.
+  EXPECT_EQ(without, 1 + 1 + 8 + 1 + 2 + 7 + 2);
+}
 
 TEST_F(LiveWorkerTest, Timer2StartsTheWorkerAndThePanelsShowTheController) {
   LiveWindow& window = ShowWindow();
@@ -211,8 +228,8 @@ TEST_F(LiveWorkerTest, ClosingTheWindowStopsTheWorker) {
 
 TEST_F(LiveWorkerTest, StoppingWhileTheDuplicateKeyMessageIsOpenDoesNotDeadlock) {
   LiveWindow& window = ShowWindow();
-  Select(kArmingPanelPage);
-  KeyGrid& grid = *PanelOf<ArmingPanel>(kArmingPanelPage).StringGrid1;
+  Select(kArmingPage);
+  KeyGrid& grid = *PanelOf<ArmingPanel>(kArmingPage).StringGrid1;
   grid.SetCells(KeyGrid::kCodeColumn, 2, QStringLiteral("0123456789ABCDEF"));
   controller().PresentKey({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF});
 
@@ -256,8 +273,8 @@ TEST_F(LiveWorkerTest, StoppingWhileTheDuplicateKeyMessageIsOpenDoesNotDeadlock)
 
 TEST_F(LiveWorkerTest, APresentedKeyLandsInTheGrid) {
   LiveWindow& window = ShowWindow();
-  Select(kArmingPanelPage);
-  KeyGrid& grid = *PanelOf<ArmingPanel>(kArmingPanelPage).StringGrid1;
+  Select(kArmingPage);
+  KeyGrid& grid = *PanelOf<ArmingPanel>(kArmingPage).StringGrid1;
   ASSERT_EQ(grid.Cells(KeyGrid::kCodeColumn, 1), QString(16, ' '));
   controller().PresentKey({0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10});
   EXPECT_TRUE(QTest::qWaitFor(
@@ -270,7 +287,7 @@ TEST_F(LiveWorkerTest, APresentedKeyLandsInTheGrid) {
 TEST_F(LiveWorkerTest, TheInputLevelMovesTheBarAndItsLabel) {
   controller().SetLevel(2, 128);
   LiveWindow& window = ShowWindow();
-  Select(16);
+  Select(InputPage(3));
   auto& panel = PanelOf<InputPanel>(16);
   EXPECT_TRUE(QTest::qWaitFor([&] { return panel.ProgressBarCurrentVal->value() == 128; }, 5000));
   EXPECT_EQ(panel.LabelCurrentVal->text(), QLocale().toString(50.2, 'g', 3) + " %");
@@ -300,7 +317,7 @@ TEST_F(LiveWorkerTest, Button2ActsOnAnyMouseButtonButNotOnTheKeyboard) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
   window.StopLiveWorker();  // the requests stay put while the test looks at them
   window.StartLiveWorker();
-  Select(11);
+  Select(kPowerPage);
   auto& panel = PanelOf<ClockPanel>(kClockPage);
   panel.MaskEditContrCurTime->setText(QStringLiteral("06.12.26 09:05"));
 
@@ -326,7 +343,7 @@ TEST_F(LiveWorkerTest, AnInvalidTypedClockGivesItsMessageAndNoRequest) {
   LiveWindow& window = ShowWindow();
   window.script_messages = true;
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
-  Select(11);
+  Select(kPowerPage);
   auto& panel = PanelOf<ClockPanel>(kClockPage);
   struct Case {
     const char* typed;

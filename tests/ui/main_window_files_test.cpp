@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "model/config_file.h"
+#include "page_names.h"
 #include "ui/main_window_dialogs.h"
 #include "window_test_support.h"
 
@@ -41,10 +42,10 @@ class FileCommandTest : public WindowTest {
   ScriptedWindow& ShowOnInput3(Byte edit) {
     ScriptedWindow& window = MakeWindow();
     panel_ = new RecordingPanel(window.log);
-    window.SetPanel({14, 15, 16, 17, 18, 19, 20, 21}, panel_);
+    window.SetPanel(PageKind::kInput, panel_);
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    Select(window, 16);
+    Select(window, InputPage(3));
     panel_->value = edit;
     window.log.clear();
     return window;

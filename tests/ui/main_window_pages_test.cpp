@@ -4,9 +4,11 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
+#include "page_names.h"
 #include "ui/picture_panel.h"
 #include "window_test_support.h"
 
@@ -20,7 +22,9 @@ class PageSwitchTest : public WindowTest {
   ScriptedWindow& ShowRecordedWindow() {
     ScriptedWindow& window = MakeWindow();
     recorder_ = new RecordingPanel(window.log);
-    window.SetPanel({0, 12, 13, 16, 17, 22}, recorder_);
+    window.SetPanel({kTitlePage, kArmingPage, kInputsPicturePage, InputPage(3), InputPage(4),
+                     kOutputsPicturePage},
+                    recorder_);
     window.PrepareStringGrid1 = [&window] { window.log.push_back("prepare grid"); };
     window.RefreshMeasurementLabels = [&window] {
       window.log.push_back("refresh labels " + std::to_string(window.LastPage()));
@@ -75,9 +79,9 @@ TEST_F(PageSwitchTest, SwitchStoresThePageLeftAndLoadsThePageEntered) {
 TEST_F(PageSwitchTest, InputThreeGoesToItsOwnPlaceBeforeInputFourIsShown) {
   ScriptedWindow& window = ShowRecordedWindow();
   window.Image().touch[17] = 0x44;
-  Select(window, 16);
+  Select(window, InputPage(3));
   recorder_->value = 0x33;  // the user's edit of input 3
-  Select(window, 17);
+  Select(window, InputPage(4));
   EXPECT_EQ(window.Image().touch[16], 0x33);
   EXPECT_EQ(recorder_->value, 0x44);
 }
@@ -101,16 +105,22 @@ TEST_F(PageSwitchTest, ExactlyThePanelOfTheSelectedPageIsShown) {
 
 TEST_F(PageSwitchTest, SharedPagesShareOnePanelAndPicturePagesHaveTheirOwn) {
   ScriptedWindow& window = MakeWindow();
-  const std::vector<std::vector<int>> groups = {
-      {0},  {1},  {2, 3, 4, 5, 6, 7, 8, 9},         {10}, {11},
-      {12}, {13}, {14, 15, 16, 17, 18, 19, 20, 21}, {22}, {23, 24, 25, 26, 27, 28, 29}};
+  // One panel per page kind, except that every picture has its own.
+  std::map<std::pair<PageKind, int>, std::vector<int>> by_panel;
+  for (const PageInfo& page : kPages) {
+    const bool own = page.kind == PageKind::kPicture;
+    by_panel[{page.kind, own ? page.number : 0}].push_back(page.index);
+  }
+  std::vector<std::vector<int>> groups;
+  for (const auto& [key, pages] : by_panel) groups.push_back(pages);
+  ASSERT_EQ(groups.size(), 10u);
   std::set<PagePanel*> distinct;
   for (const auto& group : groups) {
     for (int page : group) EXPECT_EQ(window.Panel(page), window.Panel(group.front())) << page;
     distinct.insert(window.Panel(group.front()));
   }
   EXPECT_EQ(distinct.size(), groups.size());
-  for (int page : {0, 13, 22}) {
+  for (int page : {kTitlePage, kInputsPicturePage, kOutputsPicturePage}) {
     EXPECT_NE(dynamic_cast<PicturePanel*>(window.Panel(page)), nullptr) << page;
   }
   EXPECT_EQ(window.Panel(-1), nullptr);
@@ -119,12 +129,12 @@ TEST_F(PageSwitchTest, SharedPagesShareOnePanelAndPicturePagesHaveTheirOwn) {
 
 TEST_F(PageSwitchTest, ReplacingThePanelOnShowKeepsItsEdits) {
   ScriptedWindow& window = ShowRecordedWindow();
-  Select(window, 16);
+  Select(window, InputPage(3));
   recorder_->value = 0x5A;
-  QPointer<PagePanel> old_inputs = window.Panel(14);  // the stand-in of the other inputs
+  QPointer<PagePanel> old_inputs = window.Panel(InputPage(1));  // the stand-in of the other inputs
   auto* replacement = new RecordingPanel(window.log);
   window.log.clear();
-  window.SetPanel({14, 15, 16, 17, 18, 19, 20, 21}, replacement);
+  window.SetPanel(PageKind::kInput, replacement);
   // The old panel gave its edits to the image; the new one shows them.
   EXPECT_EQ(window.log, (EventLog{"store 16", "load 16"}));
   EXPECT_EQ(replacement->value, 0x5A);
@@ -133,7 +143,8 @@ TEST_F(PageSwitchTest, ReplacingThePanelOnShowKeepsItsEdits) {
   QPointer<PagePanel> recorder = recorder_;
   EXPECT_FALSE(recorder.isNull());
   EXPECT_TRUE(old_inputs.isNull());
-  window.SetPanel({0, 12, 13, 22}, new RecordingPanel(window.log));
+  window.SetPanel({kTitlePage, kArmingPage, kInputsPicturePage, kOutputsPicturePage},
+                  new RecordingPanel(window.log));
   QCoreApplication::processEvents();
   EXPECT_TRUE(recorder.isNull());
 }
@@ -166,7 +177,7 @@ TEST_F(PageSwitchTest, TransfersStopTheLiveWorkerAndMoveThePageAroundTheRun) {
        {"stop live", "store 16", "load 16", "transfer compare, action off", "start live"}},
   };
   ScriptedWindow& window = ShowRecordedWindow();
-  Select(window, 16);
+  Select(window, InputPage(3));
   for (const TransferRow& row : rows) {
     SCOPED_TRACE(row.expected[3]);
     window.log.clear();
@@ -178,7 +189,7 @@ TEST_F(PageSwitchTest, TransfersStopTheLiveWorkerAndMoveThePageAroundTheRun) {
 
 TEST_F(PageSwitchTest, TransferOnAPicturePageMovesNoValues) {
   ScriptedWindow& window = ShowRecordedWindow();
-  Select(window, 13);
+  Select(window, kInputsPicturePage);
   window.log.clear();
   window.ReadConfExecute();
   EXPECT_EQ(window.log, (EventLog{"stop live", "transfer read, action off", "start live"}));

@@ -3,6 +3,7 @@
 
 #include "model/config_file.h"
 #include "model/settings_file.h"
+#include "page_names.h"
 #include "window_test_support.h"
 
 namespace zt::ui::test {
@@ -115,8 +116,8 @@ TEST_F(StartupTest, DefaultCntLoadsOrTheDefaultsAreUsedSilently) {
 TEST_F(StartupTest, ClosingWritesTheSettingsAndThePageOnShowThenStopsTheLiveWorker) {
   ScriptedWindow& window = ShowWindow();
   auto* panel = new RecordingPanel(window.log);
-  window.SetPanel({14, 15, 16, 17, 18, 19, 20, 21}, panel);
-  Select(window, 16);
+  window.SetPanel(PageKind::kInput, panel);
+  Select(window, InputPage(3));
   panel->value = 0x6B;  // edited, never stored by a page switch
   window.ComPort1().SetPort("COM7");
   bool files_before_stop = false;

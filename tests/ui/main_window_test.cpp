@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "page_names.h"
 #include "ui/main_window_splitter.h"
 #include "window_test_support.h"
 
@@ -103,9 +104,9 @@ TEST_F(MainWindowTest, TreeIsFirstInTheTabOrder) {
 
 TEST_F(MainWindowTest, CollapsingABranchChangesNoPageIndex) {
   ScriptedWindow& window = ShowWindow();
-  Node(window, 1)->setExpanded(false);
-  Node(window, 13)->setExpanded(false);
-  for (int page : {10, 12, 22, 29}) {
+  Node(window, kGeneralPage)->setExpanded(false);
+  Node(window, kInputsPicturePage)->setExpanded(false);
+  for (int page : {kClockPage, kArmingPage, kOutputsPicturePage, OutputPage(7)}) {
     Select(window, page);
     EXPECT_EQ(window.PageIndex(), page);
   }

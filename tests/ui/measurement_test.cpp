@@ -4,6 +4,7 @@
 
 #include "io_pages_test_util.h"
 #include "model/fields.h"
+#include "page_names.h"
 #include "ui/measurement.h"
 #include "ui/page_input.h"
 
@@ -23,36 +24,36 @@ class LocaleScope {
 struct LabelRow {
   int position;
   bool volts;
-  int page;
+  int input;  // 1..8
   QLocale::Language language;
   QString text;
 };
 
 TEST(MeasurementLabels, ValuesInVoltsOrPerCent) {
   const std::vector<LabelRow> rows = {
-      {128, true, 14, QLocale::C, "7.53 В"},       {128, true, 15, QLocale::C, "7.53 В"},
-      {128, true, 16, QLocale::C, "2.51 В"},       {128, true, 21, QLocale::C, "2.51 В"},
-      {128, false, 14, QLocale::C, "50.2 %"},      {128, false, 16, QLocale::C, "50.2 %"},
-      {255, true, 14, QLocale::C, "15 В"},         {255, true, 20, QLocale::C, "5 В"},
-      {255, false, 14, QLocale::C, "100 %"},       {0, true, 14, QLocale::C, "0 В"},
-      {0, false, 18, QLocale::C, "0 %"},           {1, true, 16, QLocale::C, "0.0196 В"},
-      {3, false, 16, QLocale::C, "1.18 %"},        {51, true, 16, QLocale::C, "1 В"},
-      {17, true, 14, QLocale::C, "1 В"},           {254, false, 17, QLocale::C, "99.6 %"},
-      {128, true, 14, QLocale::Russian, "7,53 В"}, {128, false, 16, QLocale::Russian, "50,2 %"},
-      {255, true, 15, QLocale::Russian, "15 В"},
+      {128, true, 1, QLocale::C, "7.53 В"},       {128, true, 2, QLocale::C, "7.53 В"},
+      {128, true, 3, QLocale::C, "2.51 В"},       {128, true, 8, QLocale::C, "2.51 В"},
+      {128, false, 1, QLocale::C, "50.2 %"},      {128, false, 3, QLocale::C, "50.2 %"},
+      {255, true, 1, QLocale::C, "15 В"},         {255, true, 7, QLocale::C, "5 В"},
+      {255, false, 1, QLocale::C, "100 %"},       {0, true, 1, QLocale::C, "0 В"},
+      {0, false, 5, QLocale::C, "0 %"},           {1, true, 3, QLocale::C, "0.0196 В"},
+      {3, false, 3, QLocale::C, "1.18 %"},        {51, true, 3, QLocale::C, "1 В"},
+      {17, true, 1, QLocale::C, "1 В"},           {254, false, 4, QLocale::C, "99.6 %"},
+      {128, true, 1, QLocale::Russian, "7,53 В"}, {128, false, 3, QLocale::Russian, "50,2 %"},
+      {255, true, 2, QLocale::Russian, "15 В"},
   };
   for (const LabelRow& row : rows) {
     SCOPED_TRACE(row.text.toStdString());
     LocaleScope locale{QLocale(row.language)};
-    EXPECT_EQ(LevelText(row.position, row.volts, row.page), row.text);
+    EXPECT_EQ(LevelText(row.position, row.volts, InputPage(row.input)), row.text);
 
     // The same through the panel's labels, with the button's caption naming the other unit.
     ConfigImage image;
     image.SetDefaults();
-    Input(image, row.page - 13).set_high_bound(row.position);
-    Input(image, row.page - 13).set_low_bound(row.position);
+    Input(image, row.input).set_high_bound(row.position);
+    Input(image, row.input).set_low_bound(row.position);
     InputPanel panel;
-    panel.LoadPage(image, row.page);
+    panel.LoadPage(image, InputPage(row.input));
     panel.ButtonVoltPerc->setText(row.volts ? "%" : "В");
     panel.ProgressBarCurrentVal->setValue(row.position);
     panel.RefreshMeasurementLabels();
@@ -67,7 +68,7 @@ TEST(MeasurementLabels, TheButtonSwitchesUnitsAndNamesTheOther) {
   ConfigImage image;
   image.SetDefaults();  // lower 85, upper 170
   InputPanel panel;
-  panel.LoadPage(image, 14);
+  panel.LoadPage(image, InputPage(1));
   panel.ProgressBarCurrentVal->setValue(51);
   panel.RefreshMeasurementLabels();
   EXPECT_EQ(panel.LabelHiBarrier->text(), "66.7 %");
@@ -80,7 +81,7 @@ TEST(MeasurementLabels, TheButtonSwitchesUnitsAndNamesTheOther) {
   EXPECT_EQ(panel.LabelCurrentVal->text(), "3 В");
 
   // The unit stays when another input is shown; the scale follows the page.
-  panel.LoadPage(image, 17);
+  panel.LoadPage(image, InputPage(4));
   panel.RefreshMeasurementLabels();
   EXPECT_EQ(panel.LabelHiBarrier->text(), "3.33 В");
 
@@ -153,7 +154,7 @@ TEST(MeasurementColour, RulesOfTheSixModes) {
   ConfigImage image;
   image.SetDefaults();
   InputPanel panel;
-  panel.LoadPage(image, 16);
+  panel.LoadPage(image, InputPage(3));
   const QColor face = panel.palette().color(QPalette::Active, QPalette::Button);
   int step = 0;
   for (const ColourStep& s : ColourSteps()) {
@@ -174,13 +175,13 @@ TEST(MeasurementColour, TheRememberedColourIsSharedByAllInputs) {
   image.SetDefaults();
   for (int n = 1; n <= 8; ++n) Input(image, n).set_active_level(4);
   InputPanel panel;
-  panel.LoadPage(image, 14);
+  panel.LoadPage(image, InputPage(1));
   panel.ProgressBarCurrentVal->setValue(10);  // below the lower limit 85
   panel.RefreshCurrentValueColour();
   ASSERT_EQ(RememberedLevelColour(), kRed);
 
   InputPanel other;  // even another panel
-  other.LoadPage(image, 19);
+  other.LoadPage(image, InputPage(6));
   other.ProgressBarCurrentVal->setValue(120);  // inside the band
   other.RefreshCurrentValueColour();
   EXPECT_EQ(Background(other.LabelCurrentVal), QColor(255, 0, 0));
@@ -192,7 +193,7 @@ TEST(MeasurementColour, MovingALimitRecolours) {
   image.SetDefaults();
   Input(image, 1).set_active_level(3);  // red at or above the upper limit
   InputPanel panel;
-  panel.LoadPage(image, 14);
+  panel.LoadPage(image, InputPage(1));
   panel.ProgressBarCurrentVal->setValue(100);
   panel.RefreshCurrentValueColour();
   EXPECT_EQ(RememberedLevelColour(), kFace);

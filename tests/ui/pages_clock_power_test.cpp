@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "page_names.h"
 #include "pages_test_support.h"
 #include "ui/page_clock.h"
 #include "ui/page_power.h"

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include "page_names.h"
 #include "pages_test_support.h"
 #include "ui/page_connection.h"
 #include "ui/page_general.h"
@@ -292,7 +293,7 @@ TEST(ConnectionPage, StoresEveryControlIntoItsConnectionsBits) {
       for (const StoreCase& c : cases) {
         SCOPED_TRACE("connection " + std::to_string(n) + ": " + c.sets[0].control.toStdString() +
                      " = " + c.sets[0].value.toStdString());
-        RunStoreCase(panel, n + 1, start, ForConnection(c, n));
+        RunStoreCase(panel, ConnectionPage(n), start, ForConnection(c, n));
       }
     }
   }
@@ -352,12 +353,13 @@ TEST(ConnectionPage, LoadsEveryControlFromItsConnectionsBits) {
     for (const ConfigImage& start : StartImages()) {
       for (const Case& c : cases) {
         SCOPED_TRACE("connection " + std::to_string(n) + " byte " + std::to_string(c.offset));
-        RunLoadCase(panel, n + 1, start, {{{M, 15 * (n - 1) + c.offset, {c.value}}}, c.states});
+        RunLoadCase(panel, ConnectionPage(n), start,
+                    {{{M, 15 * (n - 1) + c.offset, {c.value}}}, c.states});
       }
       // The phone of this record, and not of its neighbours.
       ConfigImage image = start;
       PutBytes(image, {M, 15 * (n - 1), {0xA7, 0x91, 0x6F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
-      panel.LoadPage(image, n + 1);
+      panel.LoadPage(image, ConnectionPage(n));
       EXPECT_EQ(State(&panel, "MaskEditPhone"), QString("+7916").leftJustified(18));
     }
   }
@@ -366,9 +368,9 @@ TEST(ConnectionPage, LoadsEveryControlFromItsConnectionsBits) {
 TEST(ConnectionPage, StoringAnyConnectionForcesTheBitsOfConnectionsOneToThree) {
   ConnectionPanel panel;
   ConfigImage image = FilledImage(0x00);
-  panel.LoadPage(image, 5);  // connection 4
+  panel.LoadPage(image, ConnectionPage(4));  // connection 4
   panel.CheckBoxNotRcInCall->setChecked(false);
-  panel.StorePage(image, 5);
+  panel.StorePage(image, ConnectionPage(4));
   for (int n = 1; n <= kConnectionCount; ++n) {
     const int m = 15 * (n - 1);
     const bool forced = n <= 3;
@@ -378,10 +380,10 @@ TEST(ConnectionPage, StoringAnyConnectionForcesTheBitsOfConnectionsOneToThree) {
 
   // On pages 2..4 the page's own boxes have the last word for their connection.
   image = FilledImage(0x00);
-  panel.LoadPage(image, 3);  // connection 2
+  panel.LoadPage(image, ConnectionPage(2));  // connection 2
   panel.CheckBoxNotACK->setChecked(false);
   panel.CheckBoxNotRcInCall->setChecked(false);
-  panel.StorePage(image, 3);
+  panel.StorePage(image, ConnectionPage(2));
   EXPECT_EQ(image.modem[15 + 9] & 0x80, 0);
   EXPECT_EQ(image.modem[15 + 13] & 0x40, 0);
   EXPECT_EQ(image.modem[9] & 0x80, 0x80);
@@ -397,7 +399,7 @@ TEST(ConnectionPage, ValuesNoItemShowsSurviveLoadAndStore) {
   image.modem[60 + 9] = 0x30;
   // Connection 6: connection time 63.
   image.modem[75 + 13] = 63;
-  for (int page : {6, 7, 6}) {
+  for (int page : {ConnectionPage(5), ConnectionPage(6), ConnectionPage(5)}) {
     panel.LoadPage(image, page);
     EXPECT_EQ(panel.ComboBoxOnLineTime->currentIndex(), -1);
     panel.CheckBoxMaskDInput[2]->setChecked(true);  // another field of the record is edited
@@ -433,7 +435,7 @@ TEST(ConnectionPage, CaptionsAndEnablingFollowTheConnection) {
   ConfigImage image = FilledImage(0xFF);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
-    panel.LoadPage(image, c.n + 1);
+    panel.LoadPage(image, ConnectionPage(c.n));
     EXPECT_EQ(State(&panel, "Label74"), U(c.header));
     EXPECT_EQ(panel.CheckBoxNotRcInCall->isEnabled(), c.time_and_reject);
     EXPECT_EQ(panel.ComboBoxOnLineTime->isEnabled(), c.time_and_reject);

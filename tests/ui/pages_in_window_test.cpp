@@ -2,6 +2,7 @@
 #include <QLocale>
 
 #include "model/fields.h"
+#include "page_names.h"
 #include "ui/page_arming.h"
 #include "ui/page_input.h"
 #include "ui/page_output.h"
@@ -14,26 +15,26 @@ using IoPagesInWindow = WindowTest;
 
 TEST_F(IoPagesInWindow, EachPageShowsItsPanel) {
   ScriptedWindow& window = ShowWindow();
-  EXPECT_NE(qobject_cast<ArmingPanel*>(window.Panel(12)), nullptr);
-  for (int page = 14; page <= 21; ++page) {
-    EXPECT_NE(qobject_cast<InputPanel*>(window.Panel(page)), nullptr) << page;
+  EXPECT_NE(qobject_cast<ArmingPanel*>(window.Panel(kArmingPage)), nullptr);
+  for (int n = 1; n <= kInputCount; ++n) {
+    EXPECT_NE(qobject_cast<InputPanel*>(window.Panel(InputPage(n))), nullptr) << n;
   }
-  for (int page = 23; page <= 29; ++page) {
-    EXPECT_NE(qobject_cast<OutputPanel*>(window.Panel(page)), nullptr) << page;
+  for (int k = 1; k <= kOutputCount; ++k) {
+    EXPECT_NE(qobject_cast<OutputPanel*>(window.Panel(OutputPage(k))), nullptr) << k;
   }
 }
 
 TEST_F(IoPagesInWindow, EnteringTheArmingPageRewritesTheGridFrame) {
   ScriptedWindow& window = ShowWindow();
-  Select(window, 12);
-  auto* arming = qobject_cast<ArmingPanel*>(window.Panel(12));
+  Select(window, kArmingPage);
+  auto* arming = qobject_cast<ArmingPanel*>(window.Panel(kArmingPage));
   ASSERT_NE(arming, nullptr);
   KeyGrid* grid = arming->StringGrid1;
   grid->SetCells(1, 0, "x");
   grid->SetCells(0, 4, "x");
   grid->setColumnWidth(0, 60);
-  Select(window, 11);
-  Select(window, 12);
+  Select(window, kPowerPage);
+  Select(window, kArmingPage);
   EXPECT_EQ(grid->Cells(1, 0), "Код ключа TOUCH");
   EXPECT_EQ(grid->Cells(0, 4), "4");
   EXPECT_EQ(grid->columnWidth(0), 20);
@@ -47,14 +48,14 @@ TEST_F(IoPagesInWindow, SwitchingInputsStoresTheOneLeftAndRelabels) {
     ~CLocale() { QLocale::setDefault(QLocale::system()); }
   } c_locale;
   ScriptedWindow& window = ShowWindow();
-  Select(window, 16);
-  auto* inputs = qobject_cast<InputPanel*>(window.Panel(16));
+  Select(window, InputPage(3));
+  auto* inputs = qobject_cast<InputPanel*>(window.Panel(InputPage(3)));
   ASSERT_NE(inputs, nullptr);
   inputs->ComboBoxSensName->setEditText("GATE");
   inputs->TrackBarHiBarrier->setValue(255);
   inputs->ButtonVoltPercClick();  // volts
   EXPECT_EQ(inputs->LabelHiBarrier->text(), "5 В");
-  Select(window, 15);  // input 2 is on the 15-volt scale
+  Select(window, InputPage(2));  // input 2 is on the 15-volt scale
   EXPECT_EQ(Input(window.Image(), 3).name(), "GATE");
   EXPECT_EQ(Input(window.Image(), 3).high_bound(), 255);
   EXPECT_EQ(inputs->Label10->text(), "Вход 2");
@@ -64,13 +65,13 @@ TEST_F(IoPagesInWindow, SwitchingInputsStoresTheOneLeftAndRelabels) {
 
 TEST_F(IoPagesInWindow, LeavingAnOutputPageStoresIt) {
   ScriptedWindow& window = ShowWindow();
-  Select(window, 27);
-  auto* outputs = qobject_cast<OutputPanel*>(window.Panel(27));
+  Select(window, OutputPage(5));
+  auto* outputs = qobject_cast<OutputPanel*>(window.Panel(OutputPage(5)));
   ASSERT_NE(outputs, nullptr);
   EXPECT_EQ(outputs->Label6->text(), "Выход 3");
   outputs->RadioButtonRelePulse->setChecked(true);
   outputs->EditRelePulseTime->setText("42");
-  Select(window, 28);
+  Select(window, OutputPage(6));
   EXPECT_EQ(Output(window.Image(), 5).pulse_time(), 42);
   EXPECT_FALSE(outputs->EditRelePulseTime->isEnabled());  // output 4 switches by level
 }

@@ -16,8 +16,8 @@ namespace {
 
 using Settings = std::vector<std::pair<const char*, QVariant>>;
 
-constexpr int kInput3Page = 16;   // input 3: Eeprom record at 20, texts at Exteeprom 48
-constexpr int kOutput5Page = 27;  // "Выход 3", output record 5: Eeprom 88, name Exteeprom 224
+constexpr int kInput3Page = InputPage(3);    // Eeprom record at 20, texts at Exteeprom 48
+constexpr int kOutput5Page = OutputPage(5);  // "Выход 3": Eeprom 88, name Exteeprom 224
 
 // Factory defaults over a background whose spare bits alternate, with output 5 switching by
 // pulse so that choosing "уровень" changes something.
@@ -29,7 +29,7 @@ ConfigImage Base() {
 }
 
 std::unique_ptr<PagePanel> PanelFor(int page) {
-  if (page >= kFirstOutputPage) return std::make_unique<OutputPanel>();
+  if (IsPageKind(page, PageKind::kOutput)) return std::make_unique<OutputPanel>();
   return std::make_unique<InputPanel>();
 }
 
@@ -125,7 +125,8 @@ TEST(InputOutputBinding, EachControlStoresOnlyItsOwnBitsAndLoadsBackAsSet) {
 }
 
 TEST(InputOutputBinding, LoadingAndStoringUnchangedKeepsTheBaseImage) {
-  for (int page : {14, 16, 21, 23, 24, 27, 29}) {
+  for (int page : {InputPage(1), InputPage(3), InputPage(8), OutputPage(1), OutputPage(2),
+                   OutputPage(5), OutputPage(7)}) {
     SCOPED_TRACE(page);
     const ConfigImage base = Base();
     ConfigImage image = base;
@@ -238,7 +239,7 @@ TEST(InputOutputCaptions, HeaderAndListenBoxNameTheInput) {
   ConfigImage image = Base();
   InputPanel panel;
   for (int n = 1; n <= 8; ++n) {
-    panel.LoadPage(image, 13 + n);
+    panel.LoadPage(image, InputPage(n));
     EXPECT_EQ(panel.Label10->text(), QStringLiteral("Вход %1").arg(n));
     EXPECT_EQ(Caption(panel.CheckBoxListen),
               QStringLiteral("Устанавливать соединение по номеру %1 из списка").arg(n));
@@ -253,10 +254,10 @@ TEST(InputOutputCaptions, HeaderAndEnableBoxFollowTheOutput) {
   };
   ConfigImage image = Base();
   OutputPanel panel;
-  for (int page = 23; page <= 29; ++page) {
-    panel.LoadPage(image, page);
-    EXPECT_EQ(panel.Label6->text(), expected[page - 23].first) << page;
-    EXPECT_EQ(panel.CheckBoxReleEn->text(), expected[page - 23].second) << page;
+  for (int k = 1; k <= kOutputCount; ++k) {
+    panel.LoadPage(image, OutputPage(k));
+    EXPECT_EQ(panel.Label6->text(), expected[k - 1].first) << k;
+    EXPECT_EQ(panel.CheckBoxReleEn->text(), expected[k - 1].second) << k;
   }
 }
 
@@ -265,8 +266,10 @@ TEST(InputOutputCaptions, PagesOutsideThePanelAreIgnored) {
   const ConfigImage before = image;
   InputPanel input;
   OutputPanel output;
-  for (int page : {12, 13, 22, 23, 30}) input.StorePage(image, page);
-  for (int page : {12, 21, 22, 30}) output.StorePage(image, page);
+  for (int page : {kArmingPage, kInputsPicturePage, kOutputsPicturePage, OutputPage(1), kPageCount})
+    input.StorePage(image, page);
+  for (int page : {kArmingPage, InputPage(8), kOutputsPicturePage, kPageCount})
+    output.StorePage(image, page);
   EXPECT_EQ(Differences(image, before), "");
 }
 

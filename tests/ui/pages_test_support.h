@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/blocks.h"
+#include "page_names.h"
 #include "ui/page_text.h"
 #include "ui/page_updown.h"
 

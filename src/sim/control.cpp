@@ -167,7 +167,7 @@ std::string RunControl(Controller& controller, std::string_view line) {
 }
 
 const char* ControlHelp() {
-  return "Control lines on standard input (each answered by \"ok\" or \"error: ...\"):\n"
+  return "Control lines on standard input (each answered by 'ok' or 'error: ...'):\n"
          "  key HEX16            touch a key to the reader: reported once, by the next key "
          "request\n"
          "  hold HEX16           hold a key on the reader: reported on every key request\n"

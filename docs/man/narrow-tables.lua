@@ -1,0 +1,10 @@
+-- Pandoc gives a wrapped table the full 70 columns, which with a manual page's indent is wider
+-- than an 80-column terminal; nine tenths of it fits.
+function Table(table)
+  for _, spec in ipairs(table.colspecs) do
+    if type(spec[2]) == 'number' then
+      spec[2] = spec[2] * 0.9
+    end
+  end
+  return table
+end

@@ -9,7 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "cli/setting_value.h"
+#include "cli/terminal_text.h"
 #include "link/com_port.h"
 #include "link/replies.h"
 #include "live/clock_text.h"

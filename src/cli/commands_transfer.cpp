@@ -5,8 +5,8 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "cli/setting_value.h"
 #include "cli/settings_report.h"
+#include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
 #include "link/com_port.h"
 #include "link/protocol.h"

@@ -3,6 +3,9 @@
 #include <QJsonArray>
 #include <span>
 
+#include "cli/terminal_text.h"
+#include "model/page_table.h"
+
 namespace zt::cli {
 namespace {
 
@@ -39,47 +42,80 @@ QJsonValue Put(const QJsonValue& node, std::span<const Step> path, const QJsonVa
   return object;
 }
 
+QString Utf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString PageCaption(const Setting& setting) {
+  return QString::fromUtf8(kPages[setting.page].caption);
+}
+
 }  // namespace
+
+QString SettingText(const Setting& setting, const SettingValue& value) {
+  return PrintableText(Utf8(setting.DisplayText(value)));
+}
+
+QJsonValue SettingJson(const Setting& setting, const SettingValue& value) {
+  switch (setting.kind) {
+    case SettingKind::kCheck:
+      return value.number != 0;
+    case SettingKind::kNumber:
+      return value.number;
+    case SettingKind::kTime:
+      return QJsonObject{{"time", Utf8(value.text)},
+                         {"period", Utf8(setting.ItemText(value.number))}};
+    case SettingKind::kSwitching:
+      return QJsonObject{
+          {"type", value.number == 0 ? QStringLiteral("уровень") : QStringLiteral("импульс")},
+          {"seconds", value.number}};
+    case SettingKind::kList:
+    case SettingKind::kText:
+    case SettingKind::kKey:
+      break;
+  }
+  // Texts go out as they are; the JSON encoder escapes what needs it.
+  return Utf8(setting.DisplayText(value));
+}
 
 QStringList ShowLines(const ConfigImage& image) {
   QStringList lines;
-  for (const Page& page : SettingsCatalogue()) {
-    if (!lines.isEmpty()) lines << QString();
-    lines << page.caption;
-    for (const Setting& setting : page.settings) {
-      lines << QStringLiteral("  ") + setting.label + QStringLiteral(": ") +
-                   setting.read(image).text;
+  int page = kNoPage;
+  for (const Setting& setting : SettingsCatalogue()) {
+    if (setting.page != page) {
+      if (!lines.isEmpty()) lines << QString();
+      lines << PageCaption(setting);
+      page = setting.page;
     }
+    lines << QStringLiteral("  ") + Utf8(setting.Title()) + QStringLiteral(": ") +
+                 SettingText(setting, setting.get(image));
   }
   return lines;
 }
 
 QJsonObject SettingsJson(const ConfigImage& image) {
   QJsonValue root = QJsonObject();
-  for (const Page& page : SettingsCatalogue()) {
-    for (const Setting& setting : page.settings) {
-      root = Put(root, ParseKey(setting.key), setting.read(image).json);
-    }
+  for (const Setting& setting : SettingsCatalogue()) {
+    root = Put(root, ParseKey(Utf8(setting.key)), SettingJson(setting, setting.get(image)));
   }
   return root.toObject();
 }
 
 std::vector<Difference> Differences(const ConfigImage& first, const ConfigImage& second) {
   std::vector<Difference> differences;
-  for (const Page& page : SettingsCatalogue()) {
-    for (const Setting& setting : page.settings) {
-      SettingValue a = setting.read(first);
-      SettingValue b = setting.read(second);
-      if (!(a == b)) differences.push_back({&page, &setting, std::move(a), std::move(b)});
-    }
+  for (const Setting& setting : SettingsCatalogue()) {
+    SettingValue a = setting.get(first);
+    SettingValue b = setting.get(second);
+    if (!(a == b)) differences.push_back({&setting, std::move(a), std::move(b)});
   }
   return differences;
 }
 
 QString DifferenceLine(const Difference& difference) {
-  return difference.page->caption + QStringLiteral(" / ") + difference.setting->label +
-         QStringLiteral(": ") + difference.first.text + QStringLiteral(" | ") +
-         difference.second.text;
+  const Setting& setting = *difference.setting;
+  return PageCaption(setting) + QStringLiteral(" / ") + Utf8(setting.Title()) +
+         QStringLiteral(": ") + SettingText(setting, difference.first) + QStringLiteral(" | ") +
+         SettingText(setting, difference.second);
 }
 
 }  // namespace zt::cli

@@ -2,12 +2,13 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-#include "cli/settings_catalogue.h"
 #include "model/blocks.h"
+#include "model/settings_catalogue.h"
 
 namespace zt::cli {
 
@@ -17,8 +18,11 @@ QStringList ShowLines(const ConfigImage& image);
 // Every setting under its key; see docs/cli.md for the shape.
 QJsonObject SettingsJson(const ConfigImage& image);
 
+// A setting's value for people (one terminal line) and for scripts.
+QString SettingText(const Setting& setting, const SettingValue& value);
+QJsonValue SettingJson(const Setting& setting, const SettingValue& value);
+
 struct Difference {
-  const Page* page;
   const Setting* setting;
   SettingValue first;
   SettingValue second;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "cli/output.h"
-#include "cli/setting_value.h"
+#include "cli/terminal_text.h"
 
 namespace zt::cli {
 namespace {

@@ -143,6 +143,16 @@ const ItemList& ZoneLinkItems() {
   return kItems;
 }
 
+const ItemList& ArmingModeItems() {
+  static const ItemList kItems = {
+      "Смена режима ОХРАНА/НАБЛЮДЕНИЕ импульсом",
+      "Активный уровень - ОХРАНА, неактивный - НАБЛЮДЕНИЕ",
+      "Переход в режим ОХРАНА импульсом или TOUCH, переход в режим НАБЛЮДЕНИЕ - TOUCH",
+      "Смена режима ОХРАНА/НАБЛЮДЕНИЕ - TOUCH",
+  };
+  return kItems;
+}
+
 const ItemList& InputNameSuggestions() {
   static const ItemList kItems = {"SENSOR1", "ZONE1", "DOOR", "WINDOW", "HALL"};
   return kItems;

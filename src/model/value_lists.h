@@ -26,6 +26,9 @@ const ItemList& ActiveLevelItems();    // 6
 const ItemList& AveragingTimeItems();  // 16
 const ItemList& AlarmLimitItems();     // 4
 const ItemList& ZoneLinkItems();       // 3
+// The radio buttons of the arming input's mode, by ArmingMode; the third caption's two lines
+// joined by a blank.
+const ItemList& ArmingModeItems();  // 4
 
 // Suggestions of the editable combo boxes; any text of up to 8 characters may be stored.
 const ItemList& InputNameSuggestions();   // "SENSOR1", "ZONE1", "DOOR", "WINDOW", "HALL"

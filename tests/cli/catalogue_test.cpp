@@ -1,90 +1,21 @@
-// The settings catalogue: its pages and keys, how each kind of value is shown, and that every
-// setting reads a field of its own.
+// The command line's face of the settings catalogue: one changed field is one difference line,
+// shown as the window would, and texts are safe on a terminal and exact in JSON.
 #include <gtest/gtest.h>
 
-#include <QSet>
 #include <QStringEncoder>
-#include <map>
-#include <set>
 #include <vector>
 
-#include "cli/settings_catalogue.h"
 #include "cli/settings_report.h"
 #include "cli_runner.h"
 #include "model/cp1251.h"
 #include "model/fields.h"
 #include "model/page_table.h"
+#include "model/settings_catalogue.h"
 
 namespace zt::cli {
 namespace {
 
 using test::DefaultImage;
-
-TEST(Catalogue, PagesAreTheTreeNodesThatCarrySettingsInTreeOrder) {
-  std::vector<std::pair<int, QString>> expected;
-  for (const PageInfo& page : kPages) {
-    if (page.HasSettings()) expected.emplace_back(page.index, QString::fromUtf8(page.caption));
-  }
-  ASSERT_EQ(expected.size(), 27u);
-  std::vector<std::pair<int, QString>> actual;
-  for (const Page& page : SettingsCatalogue()) actual.emplace_back(page.index, page.caption);
-  EXPECT_EQ(actual, expected);
-}
-
-TEST(Catalogue, KeysAreUniqueAndLabelsUniqueWithinTheirPage) {
-  QSet<QString> keys;
-  for (const Page& page : SettingsCatalogue()) {
-    QSet<QString> labels;
-    EXPECT_FALSE(page.settings.empty()) << page.caption.toStdString();
-    for (const Setting& setting : page.settings) {
-      EXPECT_FALSE(keys.contains(setting.key)) << setting.key.toStdString();
-      EXPECT_FALSE(labels.contains(setting.label))
-          << page.caption.toStdString() << ": " << setting.label.toStdString();
-      keys.insert(setting.key);
-      labels.insert(setting.label);
-    }
-  }
-}
-
-// Flips every bit of the image, one at a time, and records which settings change. A setting
-// that never changes reads nothing; two settings that change on exactly the same bits read the
-// same field (a copy-and-paste slip in the table).
-TEST(Catalogue, EverySettingReadsBitsOfItsOwn) {
-  const ConfigImage base = DefaultImage();
-  std::vector<const Setting*> settings;
-  std::vector<SettingValue> before;
-  for (const Page& page : SettingsCatalogue()) {
-    for (const Setting& setting : page.settings) {
-      settings.push_back(&setting);
-      before.push_back(setting.read(base));
-    }
-  }
-  std::vector<std::set<int>> flips(settings.size());
-  for (int k = 1; k <= 5; ++k) {
-    for (int byte = 0; byte < static_cast<int>(kBlockSize); ++byte) {
-      for (int bit = 0; bit < 8; ++bit) {
-        ConfigImage image = base;
-        Byte* block = k == 1   ? image.flash.data()
-                      : k == 2 ? image.eeprom.data()
-                      : k == 3 ? image.ext.data()
-                      : k == 4 ? image.modem.data()
-                               : image.touch.data();
-        block[byte] ^= static_cast<Byte>(1 << bit);
-        for (std::size_t s = 0; s < settings.size(); ++s) {
-          if (!(settings[s]->read(image) == before[s]))
-            flips[s].insert((k << 16) | (byte << 3) | bit);
-        }
-      }
-    }
-  }
-  std::map<std::set<int>, QString> owner;
-  for (std::size_t s = 0; s < settings.size(); ++s) {
-    const std::string key = settings[s]->key.toStdString();
-    EXPECT_FALSE(flips[s].empty()) << key << " reads no bit of the image";
-    const auto [it, fresh] = owner.emplace(flips[s], settings[s]->key);
-    EXPECT_TRUE(fresh) << key << " reads the same bits as " << it->second.toStdString();
-  }
-}
 
 struct RenderCase {
   const char* page;
@@ -180,12 +111,13 @@ TEST(Catalogue, OneChangedFieldIsOneSettingShownAsTheWindowWould) {
     c.change(changed);
     const std::vector<Difference> differences = Differences(base, changed);
     ASSERT_EQ(differences.size(), 1u);
-    EXPECT_EQ(differences[0].page->caption, QString::fromUtf8(c.page));
-    EXPECT_EQ(differences[0].setting->label, QString::fromUtf8(c.label));
-    EXPECT_EQ(differences[0].second.text, QString::fromUtf8(c.text));
+    const Setting& setting = *differences[0].setting;
+    EXPECT_STREQ(kPages[setting.page].caption, c.page);
+    EXPECT_EQ(setting.Title(), c.label);
+    EXPECT_EQ(SettingText(setting, differences[0].second), QString::fromUtf8(c.text));
     EXPECT_EQ(DifferenceLine(differences[0]),
               QString::fromUtf8(c.page) + " / " + QString::fromUtf8(c.label) + ": " +
-                  differences[0].first.text + " | " + QString::fromUtf8(c.text));
+                  SettingText(setting, differences[0].first) + " | " + QString::fromUtf8(c.text));
   }
 }
 
@@ -193,24 +125,22 @@ TEST(Catalogue, OneChangedFieldIsOneSettingShownAsTheWindowWould) {
 // and the JSON text is the character itself, so encoding it again gives the byte back.
 TEST(Catalogue, EveryByteOfATextIsShownSafelyAndKeptExactlyInJson) {
   const Setting* name = nullptr;
-  for (const Page& page : SettingsCatalogue()) {
-    for (const Setting& s : page.settings) {
-      if (s.key == "inputs[0].name") name = &s;
-    }
+  for (const Setting& s : SettingsCatalogue()) {
+    if (s.key == "inputs[0].name") name = &s;
   }
   ASSERT_NE(name, nullptr);
   for (int b = 1; b < 256; ++b) {
     SCOPED_TRACE(b);
     ConfigImage image = DefaultImage();
     Input(image, 1).set_name(std::string(1, static_cast<char>(b)));
-    const SettingValue value = name->read(image);
-    for (QChar c : value.text) {
+    const SettingValue value = name->get(image);
+    for (QChar c : SettingText(*name, value)) {
       EXPECT_FALSE(c.unicode() < 0x20 || c.unicode() == 0x7F ||
                    (c.unicode() >= 0x80 && c.unicode() < 0xA0));
     }
     if (b == 0x98) continue;  // the one byte Windows-1251 leaves unassigned
     QStringEncoder encoder("windows-1251");
-    const QByteArray back = encoder.encode(value.json.toString());
+    const QByteArray back = encoder.encode(SettingJson(*name, value).toString());
     EXPECT_EQ(back, QByteArray(1, static_cast<char>(b)));
   }
 }

@@ -13,6 +13,7 @@
 #include "model/config_file.h"
 #include "model/cp1251.h"
 #include "model/fields.h"
+#include "model/page_table.h"
 
 namespace zt::test {
 namespace {
@@ -108,7 +109,9 @@ TEST_F(FileCommands, NewWritesTheFactoryConfigurationThatShowListsPageByPage) {
   }
   // Every page of the tree that carries settings, in tree order, and nothing else.
   QStringList captions;
-  for (const cli::Page& page : cli::SettingsCatalogue()) captions << page.caption;
+  for (const PageInfo& page : kPages) {
+    if (page.HasSettings()) captions << QString::fromUtf8(page.caption);
+  }
   QStringList shown_captions;
   for (const QString& line : shown.out.split('\n')) {
     if (!line.isEmpty() && !line.startsWith(' ')) shown_captions << line;

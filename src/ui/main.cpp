@@ -44,11 +44,12 @@ int Answer(const zt::ui::StartOptions& options) {
 int main(int argc, char** argv) {
   using Action = zt::ui::StartOptions::Action;
   {
-    // --help and --version need no display, so they are answered before the application exists.
+    // --help, --version and plain usage errors need no display, so they are answered before the
+    // application exists.
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const zt::ui::StartOptions early = zt::ui::ParseStartOptions(args);
-    if (early.action == Action::kHelp || early.action == Action::kVersion) return Answer(early);
+    if (early.action != Action::kRun && !early.maybe_toolkit_option) return Answer(early);
   }
   QApplication app(argc, argv);
   // Now without Qt's own options (-platform, -style...), which the first look took for unknown.

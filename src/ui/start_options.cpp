@@ -40,7 +40,9 @@ StartOptions ParseStartOptions(const QStringList& args) {
       if (options.dir.isEmpty()) return UsageError(QStringLiteral("не указана папка для --dir"));
       continue;
     }
-    return UsageError(QStringLiteral("неизвестный параметр \"%1\"").arg(arg));
+    StartOptions unknown = UsageError(QStringLiteral("неизвестный параметр \"%1\"").arg(arg));
+    unknown.maybe_toolkit_option = arg.startsWith(QLatin1Char('-'));
+    return unknown;
   }
   return options;
 }

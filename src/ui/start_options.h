@@ -12,6 +12,9 @@ struct StartOptions {
   Action action = Action::kRun;
   QString dir;    // --dir as given; empty: the current folder
   QString error;  // kUsageError: what was wrong, in Russian
+  // kUsageError over an unknown argument beginning with '-': before the application has taken
+  // its own options (-platform, --style...) out of the command line, it may be one of them.
+  bool maybe_toolkit_option = false;
 };
 
 // `args` without the program's name.

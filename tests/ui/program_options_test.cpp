@@ -87,6 +87,13 @@ TEST(ProgramOptionsTest, WindowHelpNeedsNoDisplayAndUnknownOptionsAreUsageErrors
       << help.out.toStdString();
   EXPECT_TRUE(help.out.contains(QStringLiteral("--version")));
 
+  for (const QStringList& args : {QStringList{"--dir"}, QStringList{"folder"}}) {
+    const ProgramRun wrong = RunProgram(zt::test::kProgrammerPath, args, WithoutDisplay());
+    EXPECT_EQ(wrong.exit_code, 64) << args.join(' ').toStdString();
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Использование: zt4410-programmer")))
+        << wrong.err.toStdString();
+  }
+
   QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
   offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   const ProgramRun bad =
@@ -134,6 +141,13 @@ TEST(StartOptionsTest, DirIsTakenInBothSpellingsAndMustNameAFolder) {
       EXPECT_FALSE(options.error.isEmpty());
     }
   }
+}
+
+TEST(StartOptionsTest, OnlyUnknownDashedArgumentsMayBeLeftToTheToolkit) {
+  EXPECT_TRUE(ParseStartOptions({"-platform", "offscreen"}).maybe_toolkit_option);
+  EXPECT_TRUE(ParseStartOptions({"--style=Fusion"}).maybe_toolkit_option);
+  EXPECT_FALSE(ParseStartOptions({"--dir"}).maybe_toolkit_option);
+  EXPECT_FALSE(ParseStartOptions({"folder"}).maybe_toolkit_option);
 }
 
 TEST(StartOptionsTest, OnlyALeadingTildeMeansTheHomeFolder) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
+#include "ui/dialog_frame.h"
 #include "version.h"
 
 #ifndef ZT_HOMEPAGE_URL
@@ -67,9 +68,8 @@ TAboutBox::TAboutBox(QWidget* parent)
   setFixedSize(338, 205);
   setModal(true);
 
-  Panel1 = new QFrame(this);
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel1->setGeometry(8, 8, 321, 153);
+  Panel1 = MakeDoubleBevelPanel(this, QRect(8, 8, 321, 153));
+  Panel1->setObjectName(QStringLiteral("Panel1"));
 
   ProgramIcon = new QLabel(Panel1);
   ProgramIcon->setGeometry(8, 8, 305, 36);
@@ -93,6 +93,8 @@ TAboutBox::TAboutBox(QWidget* parent)
   OKButton->setGeometry(255, 172, 75, 25);
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+  CentreOnDesktop(this, parent);
 }
 
 QString TAboutBox::HomePage() {

@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
+
+#include "ui/dialog_frame.h"
 
 namespace zt::ui {
 namespace {
@@ -34,14 +34,8 @@ TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, Hooks hooks, QWidget* par
   bevel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   bevel->setGeometry(0, 0, kClientWidth, kClientHeight);
 
-  // A lowered outer bevel around a raised inner one.
-  Panel1 = new QFrame(this);
+  Panel1 = MakeDoubleBevelPanel(this, QRect(8, 8, 181, 81));
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel1->setGeometry(8, 8, 181, 81);
-  auto* inner = new QFrame(Panel1);
-  inner->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  inner->setGeometry(1, 1, 179, 79);
 
   ComComboBox1 = new QComboBox(Panel1);
   ComComboBox1->setObjectName(QStringLiteral("ComComboBox1"));
@@ -58,10 +52,7 @@ TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, Hooks hooks, QWidget* par
   connect(Button1, &QPushButton::clicked, this, &TFormCOMPortConfig::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFormCOMPortConfig::Button2Click);
 
-  // Centred on the desktop, not on the window behind it.
-  if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  CentreOnDesktop(this, parent);
 
   FillPortList();
 }

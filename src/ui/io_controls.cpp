@@ -1,5 +1,6 @@
 #include "ui/io_controls.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,6 +96,24 @@ QWidget* SpinnerPair(QWidget* parent, QLineEdit* edit, UpDown* spinner) {
   return pair;
 }
 
+void CompactRows(QWidget* page) {
+  for (QComboBox* box : page->findChildren<QComboBox*>()) box->setFixedHeight(20);
+  for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
+    if (!box->text().contains(u'\n')) box->setFixedHeight(17);
+  }
+}
+
+QHBoxLayout* SideBySide(QWidget* left, QWidget* right) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(4);
+  for (QWidget* group : {left, right}) {
+    // Equal halves whatever their captions ask for.
+    group->setSizePolicy(QSizePolicy::Ignored, group->sizePolicy().verticalPolicy());
+    row->addWidget(group, 1);
+  }
+  return row;
+}
+
 ReactionGroup::ReactionGroup(const QString& name, const QString& caption, const QString& prefix,
                              QWidget* parent)
     : QGroupBox(caption, parent) {
@@ -102,7 +121,7 @@ ReactionGroup::ReactionGroup(const QString& name, const QString& caption, const 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(5, 2, 5, 4);
   grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(2);
+  grid->setVerticalSpacing(1);
   grid->setColumnStretch(0, 1);
   for (int row = 0; row < kReactionRows; ++row) {
     boxes[row] = MakeDropDown(this, prefix + QString::number(row + 1), ReactionItems());

@@ -11,6 +11,7 @@
 
 #include "model/value_lists.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -48,6 +49,13 @@ QWidget* MakeScrollingContent(QWidget* panel);
 
 // A number edit with its spinner beside it, as one widget for the right edge of a row.
 QWidget* SpinnerPair(QWidget* parent, QLineEdit* edit, UpDown* spinner);
+
+// The pages full to the bottom (arming, inputs) give every list the 20-pixel row and every
+// one-line check box the 17-pixel row of the original's 8-point controls.
+void CompactRows(QWidget* page);
+
+// Two groups of equal width side by side, as the two reaction blocks of a page stand.
+QHBoxLayout* SideBySide(QWidget* left, QWidget* right);
 
 // A group of seven rows "Реле 1" .. "Выход 5", each with a Reaction list named `prefix`
 // followed by the row's number (ComboBoxArmToRele1 .. ComboBoxArmToRele7).

@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/single_instance.h"
 #include "ui/start_options.h"
+#include "ui/window_font.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   if (options.action != Action::kRun) return Answer(options);
   const QString title = QString::fromUtf8(zt::ui::kApplicationTitle);
   QApplication::setApplicationName(title);
+  zt::ui::UseWindowFont();
   QGuiApplication::setDesktopFileName(QStringLiteral("zt4410-programmer"));
 
   // The folder first: a copy that holds the single-copy lock has its files' folder already.

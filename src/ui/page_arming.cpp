@@ -14,8 +14,7 @@ namespace zt::ui {
 namespace {
 
 // Captions wrap inside the mode group of a 360-pixel page.
-constexpr int kModeTextWidth = 280;
-constexpr int kPageTextWidth = 300;
+constexpr int kModeTextWidth = 310;
 
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QRadioButton(parent);
@@ -28,9 +27,10 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& captio
 
 ArmingPanel::ArmingPanel(QWidget* parent) : PagePanel(parent) {
   setObjectName(QStringLiteral("Panel4"));
-  // Taller than the page area with most fonts: the page scrolls rather than squeezing.
+  // The page fits the page area; a font larger than the window was laid out for makes it scroll
+  // rather than squeeze.
   QWidget* content = MakeScrollingContent(this);
-  QVBoxLayout* page = MakePageLayout(content);
+  QVBoxLayout* page = MakePageLayout(content, 2);
   Label21 = MakeHeader(content, QStringLiteral("Label21"), QStringLiteral("Вход [ОХРАНА]"));
   page->addWidget(Label21);
 
@@ -80,15 +80,14 @@ ArmingPanel::ArmingPanel(QWidget* parent) : PagePanel(parent) {
                         QStringLiteral("ComboBoxDisarmToRele"), content);
   ComboBoxArmToRele = GroupBox5->boxes;
   ComboBoxDisarmToRele = GroupBox7->boxes;
-  // One block above the other: their captions are too wide to stand side by side.
-  page->addWidget(GroupBox5);
-  page->addWidget(GroupBox7);
+  page->addLayout(SideBySide(GroupBox5, GroupBox7));
 
   ComboBoxADHint = MakeDropDown(content, QStringLiteral("ComboBoxADHint"), KeyHintItems());
   AddLabelledRow(page, QStringLiteral("В сообщении передавать"), ComboBoxADHint);
   StringGrid1 = new KeyGrid(content);
   page->addWidget(StringGrid1, 0, Qt::AlignHCenter);
   page->addStretch(1);
+  CompactRows(content);
 }
 
 std::array<QRadioButton*, 4> ArmingPanel::ModeButtons() const {

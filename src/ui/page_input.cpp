@@ -6,21 +6,21 @@
 #include <QVBoxLayout>
 
 #include "ui/page_widgets.h"
+#include "ui/track_bar.h"
 
 namespace zt::ui {
 
 namespace {
 
-constexpr int kPageTextWidth = 300;  // check box captions wrap within the page
-constexpr int kTextBoxWidth = 100;   // the 8-character names
+constexpr int kTextBoxWidth = 100;  // the 8-character names
 
-QSlider* MakeTrackBar(QWidget* parent, const char* name) {
-  auto* bar = new QSlider(Qt::Horizontal, parent);
+QSlider* MakeTrackBar(QWidget* parent, const char* name, QSlider::TickPosition points) {
+  auto* bar = new TrackBar(points, parent);
   bar->setObjectName(QLatin1String(name));
   bar->setRange(0, kLevelMax);
   bar->setSingleStep(1);
-  bar->setTickPosition(QSlider::NoTicks);
   bar->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
+  bar->setFixedHeight(18);
   return bar;
 }
 
@@ -44,9 +44,10 @@ QString EntryZoneWarning(int n) {
 
 InputPanel::InputPanel(QWidget* parent) : PagePanel(parent) {
   setObjectName(QStringLiteral("Panel6"));
-  // The page is taller than the page area: it scrolls rather than squeezing its lists.
+  // The page fits the page area; a font larger than the window was laid out for makes it scroll
+  // rather than squeeze its lists.
   content_ = MakeScrollingContent(this);
-  page_layout_ = MakePageLayout(content_);
+  page_layout_ = MakePageLayout(content_, 1);
 
   Label10 = MakeHeader(content_, QStringLiteral("Label10"), {});
   page_layout_->addWidget(Label10);
@@ -54,6 +55,7 @@ InputPanel::InputPanel(QWidget* parent) : PagePanel(parent) {
   CreateZoneGroup();
   CreateBottomRows();
   page_layout_->addStretch(1);
+  CompactRows(content_);
   ShowCaptions(1);
 
   connect(TrackBarHiBarrier, &QSlider::valueChanged, this, &InputPanel::TrackBarHiBarrierChange);
@@ -102,8 +104,9 @@ void InputPanel::CreateTopRows() {
 void InputPanel::CreateZoneGroup() {
   GroupBox10 = new QGroupBox(QStringLiteral(" Границы тревожной зоны "), content_);
   GroupBox10->setObjectName(QStringLiteral("GroupBox10"));
-  TrackBarHiBarrier = MakeTrackBar(GroupBox10, "TrackBarHiBarrier");
-  TrackBarLoBarrier = MakeTrackBar(GroupBox10, "TrackBarLoBarrier");
+  // Both thumbs point at the current value between them.
+  TrackBarHiBarrier = MakeTrackBar(GroupBox10, "TrackBarHiBarrier", QSlider::TicksBelow);
+  TrackBarLoBarrier = MakeTrackBar(GroupBox10, "TrackBarLoBarrier", QSlider::TicksAbove);
   ProgressBarCurrentVal = new QProgressBar(GroupBox10);
   ProgressBarCurrentVal->setObjectName(QStringLiteral("ProgressBarCurrentVal"));
   ProgressBarCurrentVal->setRange(0, kLevelMax);
@@ -142,6 +145,9 @@ void InputPanel::CreateZoneGroup() {
 void InputPanel::CreateBottomRows() {
   ComboBoxInterType =
       MakeSizedDropDown(content_, QStringLiteral("ComboBoxInterType"), ZoneLinkItems(), 24);
+  // As wide as its longest item, so that its label keeps to one line.
+  ComboBoxInterType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  ComboBoxInterType->setMinimumContentsLength(0);
   AddLabelledRow(page_layout_, QStringLiteral("Связь с другими входами"), ComboBoxInterType);
   CheckBox24HZone = MakeCheckBox(
       content_, QStringLiteral("CheckBox24HZone"),
@@ -174,6 +180,9 @@ void InputPanel::CreateBottomRows() {
 
   ComboBoxAlarmTry =
       MakeSizedDropDown(content_, QStringLiteral("ComboBoxAlarmTry"), AlarmLimitItems(), 14);
+  // Leaves its two-line label the room for two lines.
+  ComboBoxAlarmTry->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  ComboBoxAlarmTry->setMinimumContentsLength(0);
   AddLabelledRow(page_layout_,
                  QStringLiteral("В одной охранной сессии формировать тревожные сообщения"),
                  ComboBoxAlarmTry);
@@ -192,9 +201,7 @@ void InputPanel::CreateBottomRows() {
                                  QStringLiteral("ComboBoxPassRele"), content_);
   ComboBoxActRele = GroupBox37->boxes;
   ComboBoxPassRele = GroupBox38->boxes;
-  // One block above the other: their captions are too wide to stand side by side.
-  page_layout_->addWidget(GroupBox37);
-  page_layout_->addWidget(GroupBox38);
+  page_layout_->addLayout(SideBySide(GroupBox37, GroupBox38));
 }
 
 void InputPanel::ShowCaptions(int n) {

@@ -26,10 +26,11 @@ class HashEchoStyle : public QProxyStyle {
 
 }  // namespace
 
-QVBoxLayout* MakePageLayout(QWidget* page) {
+QVBoxLayout* MakePageLayout(QWidget* page, int spacing) {
   auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(4, 4, 4, 4);
-  layout->setSpacing(4);
+  const int edge = spacing < 4 ? 2 : 4;
+  layout->setContentsMargins(4, edge, 4, edge);
+  layout->setSpacing(spacing);
   return layout;
 }
 

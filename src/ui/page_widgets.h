@@ -18,11 +18,14 @@ class QWidget;
 namespace zt::ui {
 
 // The layout of a page: header, groups and rows from the top, compact enough for 360 pixels.
-QVBoxLayout* MakePageLayout(QWidget* page);
+// The pages that are full to the bottom take a smaller `spacing`.
+QVBoxLayout* MakePageLayout(QWidget* page, int spacing = 4);
 // A group box whose caption keeps its blanks, with a vertical layout of compact rows.
 QGroupBox* MakeGroup(QWidget* parent, const QString& name, const QString& caption);
 // How wide a check box's caption may be on a page of 360 pixels, inside a group.
 inline constexpr int kCheckBoxTextWidth = 290;
+// ... and outside any group.
+inline constexpr int kPageTextWidth = 320;
 // A check box whose caption is broken into lines of at most `text_width` pixels.
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text,
                         int text_width = kCheckBoxTextWidth);

@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "ui/dialog_frame.h"
+
 namespace zt::ui {
 
 TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
@@ -39,6 +41,8 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
   Button1->setGeometry(288, 80, 75, 25);
   Button1->setEnabled(false);
   connect(Button1, &QPushButton::clicked, this, &TFormReadWriteAtion::Button1Click);
+
+  CentreOnDesktop(this, parent);
 }
 
 void TFormReadWriteAtion::AllowClose() {

@@ -3,10 +3,14 @@
 
 #include <QApplication>
 
+#include "ui/window_font.h"
+
 int main(int argc, char** argv) {
   // ctest sets this; a run by hand gets the same headless platform.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The widgets are tested in the font the program uses.
+  zt::ui::UseWindowFont();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

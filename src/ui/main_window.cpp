@@ -13,6 +13,7 @@
 #include "model/settings_file.h"
 #include "ui/live_worker.h"
 #include "ui/main_window_dialogs.h"
+#include "ui/status_panel.h"
 
 // The glyphs live in this static library: referencing them keeps them in the program.
 static void InitResources() {
@@ -30,12 +31,13 @@ constexpr int kClientHeight = 636;
 struct StatusPanelLayout {
   int width;
   Qt::Alignment alignment;
+  Qt::TextElideMode elide;  // a file or device path keeps its end, a message its start
 };
 constexpr std::array<StatusPanelLayout, 4> kStatusPanels{{
-    {220, Qt::AlignLeft | Qt::AlignVCenter},
-    {60, Qt::AlignCenter},
-    {70, Qt::AlignCenter},
-    {250, Qt::AlignLeft | Qt::AlignVCenter},
+    {220, Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideLeft},
+    {60, Qt::AlignCenter, Qt::ElideLeft},
+    {70, Qt::AlignCenter, Qt::ElideRight},
+    {250, Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideRight},
 }};
 
 std::unique_ptr<TComPort> MakePort(std::unique_ptr<PortBackend> backend) {
@@ -156,14 +158,10 @@ void TForm1::CreateStatusBar() {
   StatusBar1->setSizeGripEnabled(false);
   StatusBar1->setFixedHeight(19);
   for (std::size_t i = 0; i < kStatusPanels.size(); ++i) {
-    auto* label = new QLabel(StatusBar1);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setAlignment(kStatusPanels[i].alignment);
-    label->setContentsMargins(2, 0, 2, 0);
+    auto* label = new StatusPanel(kStatusPanels[i].alignment, kStatusPanels[i].elide, StatusBar1);
     const bool last = i + 1 == kStatusPanels.size();
     if (last) {
       // The panels together are wider than the window: the last one takes what is left.
-      label->setMinimumWidth(0);
       label->setMaximumWidth(kStatusPanels[i].width);
     } else {
       label->setFixedWidth(kStatusPanels[i].width);
@@ -182,21 +180,14 @@ void TForm1::SetStatusText(int panel, const QString& text) {
         this, [this, panel, text] { SetStatusText(panel, text); }, Qt::QueuedConnection);
     return;
   }
-  // A device path does not fit the 60-pixel port panel: it is shown by its end, whole in the
-  // tooltip; StatusText still gives the whole text.
-  QLabel* label = status_panels_[panel];
-  label->setProperty("fullText", text);
-  const int room = label->width() - 8;
-  const QString shown = panel == 1 && label->fontMetrics().horizontalAdvance(text) > room
-                            ? label->fontMetrics().elidedText(text, Qt::ElideLeft, room)
-                            : text;
-  label->setText(shown);
-  label->setToolTip(shown == text ? QString() : text);
+  // A device path in the 60-pixel port panel, a long file name or error: shortened, whole in
+  // the tooltip; StatusText still gives the whole text.
+  status_panels_[panel]->SetFullText(text);
 }
 
 QString TForm1::StatusText(int panel) const {
   if (panel < 0 || panel >= static_cast<int>(status_panels_.size())) return {};
-  return status_panels_[panel]->property("fullText").toString();
+  return status_panels_[panel]->FullText();
 }
 
 }  // namespace zt::ui

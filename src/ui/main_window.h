@@ -30,6 +30,7 @@ class QTreeWidgetItem;
 namespace zt::ui {
 
 class PagePanel;
+class StatusPanel;
 class TMainPanelControl;
 class WindowLiveView;
 
@@ -186,7 +187,7 @@ class TForm1 : public QMainWindow {
   ConfigImage image_;  // constructed before any control exists
   std::unique_ptr<TComPort> port_;
   std::array<PagePanel*, kPageCount> panels_{};
-  std::array<QLabel*, 4> status_panels_{};
+  std::array<StatusPanel*, 4> status_panels_{};
   std::atomic<int> page_index_{kNoPage};
   int last_page_ = kNoPage;
   bool shown_ = false;

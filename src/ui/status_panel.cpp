@@ -7,9 +7,7 @@ StatusPanel::StatusPanel(Qt::Alignment alignment, Qt::TextElideMode elide, QWidg
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setAlignment(alignment);
   setContentsMargins(2, 0, 2, 0);
-  // The text never asks for more width than the panel has.
   setMinimumWidth(0);
-  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 void StatusPanel::SetFullText(const QString& text) {

@@ -297,7 +297,8 @@ TEST_F(MainWindowTest, StatusBarHasFourPanelsWithTheirWidthsAndAlignment) {
       EXPECT_LE(panels[i]->geometry().right(), window.width());
     }
     if (i > 0) {
-      EXPECT_GT(panels[i]->x(), panels[i - 1]->x());
+      // Side by side, none over its neighbour.
+      EXPECT_GT(panels[i]->x(), panels[i - 1]->geometry().right());
     }
   }
   for (int i = 0; i < 4; ++i) {

@@ -11,6 +11,7 @@
 
 #include "model/config_file.h"
 #include "model/settings_file.h"
+#include "ui/edit_history.h"
 #include "ui/live_worker.h"
 #include "ui/main_window_dialogs.h"
 #include "ui/status_panel.h"
@@ -60,6 +61,7 @@ TForm1::TForm1(std::unique_ptr<PortBackend> backend, QWidget* parent)
   // No context menu for hiding the tool bar.
   setContextMenuPolicy(Qt::PreventContextMenu);
 
+  CreateHistory();
   CreateActions();
   CreateMenus();
   CreateToolBar();
@@ -98,6 +100,8 @@ void TForm1::FormCreate() {
   } else {
     image_.SetDefaults();
   }
+  history_->Reset(image_);
+  SetReference(image_);
   SetStatusText(0, QString::fromLatin1(kDefaultConfigName));
 
   try {
@@ -181,8 +185,13 @@ void TForm1::SetStatusText(int panel, const QString& text) {
     return;
   }
   // A device path in the 60-pixel port panel, a long file name or error: shortened, whole in
-  // the tooltip; StatusText still gives the whole text.
+  // the tooltip; StatusText still gives the whole text. The changed mark stays in sight.
   status_panels_[panel]->SetFullText(text);
+}
+
+QString TForm1::StatusShown(int panel) const {
+  if (panel < 0 || panel >= static_cast<int>(status_panels_.size())) return {};
+  return status_panels_[panel]->text();
 }
 
 QString TForm1::StatusText(int panel) const {

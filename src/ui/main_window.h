@@ -15,9 +15,11 @@
 #include "link/transfer.h"
 #include "model/blocks.h"
 #include "model/page_table.h"
+#include "ui/page_search.h"
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenuBar;
 class QSplitter;
 class QStackedWidget;
@@ -29,6 +31,7 @@ class QTreeWidgetItem;
 
 namespace zt::ui {
 
+class EditHistory;
 class PagePanel;
 class StatusPanel;
 class TMainPanelControl;
@@ -73,6 +76,20 @@ class TForm1 : public QMainWindow {
   void ShowPortState(bool open);
 
   ConfigImage& Image() { return image_; }
+
+  // Undo and redo of the edits ("Правка").
+  EditHistory& History() { return *history_; }
+  // The image (with the page on show) differs from what was last opened, saved, read or
+  // programmed; status panel 0 then shows "*" after the file name.
+  bool ConfigurationChanged() const { return changed_; }
+  // The text status panel `panel` shows (StatusText gives the whole text, without the mark).
+  QString StatusShown(int panel) const;
+
+  // The settings whose label or caption holds `query` (any letter case), page by page in tree
+  // order; a page whose caption alone matches gives one match without a control.
+  std::vector<SearchMatch> FindSettings(const QString& query) const;
+  // How long a control found by the search stays framed.
+  static constexpr int kFlashMilliseconds = 1500;
   TComPort& ComPort1() { return *port_; }
 
   // Store page / load page for page k, through the page's panel; nothing for kNoPage and the
@@ -97,6 +114,7 @@ class TForm1 : public QMainWindow {
   QMenuBar* MainMenu1 = nullptr;
   QToolBar* ToolBar1 = nullptr;
   QTreeWidget* TreeView1 = nullptr;
+  QLineEdit* SearchField = nullptr;  // above the tree
   QSplitter* Splitter1 = nullptr;
   QStackedWidget* PageArea = nullptr;
   QStatusBar* StatusBar1 = nullptr;
@@ -110,6 +128,9 @@ class TForm1 : public QMainWindow {
   QAction* CompareConf = nullptr;
   QAction* ComPortConfig = nullptr;
   QAction* Abaut = nullptr;
+  QAction* EditUndo1 = nullptr;  // "Отменить", Ctrl+Z
+  QAction* EditRedo1 = nullptr;  // "Повторить", Ctrl+Y and Ctrl+Shift+Z
+  QAction* EditFind1 = nullptr;  // "Найти", Ctrl+F: to the search field
 
   // Menu items; each runs its action (or closes the window) and shows the action's glyph.
   QAction* N13 = nullptr;
@@ -135,6 +156,12 @@ class TForm1 : public QMainWindow {
   void CompareConfExecute();
   void ComPortConfigExecute();
   void AbautExecute();
+  void EditUndo1Execute();
+  void EditRedo1Execute();
+  void EditFind1Execute();
+  // The search field: its text filters the tree; Enter opens the next match.
+  void SearchFieldChange();
+  void SearchFieldEnter();
   void N7Click();
   void Timer2Timer();
   // The clock controls (page 10): the controller's clock field has the focus, a mouse button
@@ -168,8 +195,9 @@ class TForm1 : public QMainWindow {
   friend class WindowLiveView;
 
  private:
-  // The transfer worker and its dialog, modal until the user closes it.
-  virtual void RunTransfer(TransferMode mode);
+  // The transfer worker and its dialog, modal until the user closes it. True when the run
+  // succeeded (for a compare: found no difference).
+  virtual bool RunTransfer(TransferMode mode);
   void RunTransferCommand(QAction* action, TransferMode mode);
 
   void CreateActions();
@@ -183,8 +211,26 @@ class TForm1 : public QMainWindow {
   void ComPort1AfterOpen(TComPort& port);
   void ShowPage(int page);
   void ConnectLiveControls();
+  void CreateHistory();
+  QWidget* CreateSearchField(QWidget* parent);
+  // The image with the controls of the page on show stored into a copy.
+  ConfigImage CurrentImage() const;
+  // Undo and redo: shows `page`, then takes `image` and loads the page from it.
+  ConfigImage RestoreImage(const ConfigImage& image, int page);
+  void SelectPage(int page);
+  // What the file or the controller now holds: the changed mark compares with it.
+  void SetReference(const ConfigImage& image);
+  void UpdateChangedMark();
+  // A key grid cell being typed into is put into its cell before undo or redo.
+  void CommitTypedCell();
 
   ConfigImage image_;  // constructed before any control exists
+  ConfigImage reference_;
+  bool changed_ = false;
+  QString search_query_;  // the query Enter last opened a match of
+  int search_next_ = 0;   // and which match it opens next
+  // After the image: it reads the image until it is gone.
+  std::unique_ptr<EditHistory> history_;
   std::unique_ptr<TComPort> port_;
   std::array<PagePanel*, kPageCount> panels_{};
   std::array<StatusPanel*, 4> status_panels_{};

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/config_file.h"
+#include "ui/edit_history.h"
 #include "ui/main_window.h"
 #include "ui/main_window_dialogs.h"
 
@@ -27,13 +28,16 @@ QString FullName(const QString& path) {
 }  // namespace
 
 void TForm1::FileNew1Execute() {
-  // The edits of the page on show are dropped, not stored.
+  // The edits of the page on show are dropped, not stored; as a step, they can be had back.
+  history_->Flush();
   image_.SetDefaults();
   LoadPage(last_page_);
+  history_->Record(image_, last_page_);
   SetStatusText(0, QString::fromLatin1(kDefaultConfigName));
 }
 
 void TForm1::FileOpen1Execute() {
+  history_->Flush();
   const QString path = ChooseOpenFile();
   if (path.isEmpty()) return;
   // A file that fails half way must not leave its blocks in the configuration being edited:
@@ -49,14 +53,18 @@ void TForm1::FileOpen1Execute() {
   }
   image_ = loaded;
   LoadPage(last_page_);
+  history_->Record(image_, last_page_);
+  SetReference(image_);
   SetStatusText(0, FullName(path));
 }
 
 void TForm1::FileSave1Execute() {
   const QString preset = StatusText(0);
   // The file gets exactly what the controls show.
+  history_->Flush();
   StorePage(last_page_);
   LoadPage(last_page_);
+  history_->Reset(image_);
   const QString path = ChooseSaveFile(preset);
   if (path.isEmpty()) return;
   if (QFileInfo::exists(path) &&
@@ -70,6 +78,7 @@ void TForm1::FileSave1Execute() {
                 QMessageBox::Ok);
     return;
   }
+  SetReference(image_);
   SetStatusText(0, FullName(path));
 }
 

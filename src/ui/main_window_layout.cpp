@@ -9,7 +9,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include "ui/edit_history.h"
 #include "ui/main_window.h"
 #include "ui/main_window_splitter.h"
 
@@ -99,6 +101,21 @@ void TForm1::CreateActions() {
   connect(CompareConf, &QAction::triggered, this, &TForm1::CompareConfExecute);
   connect(ComPortConfig, &QAction::triggered, this, &TForm1::ComPortConfigExecute);
   connect(Abaut, &QAction::triggered, this, &TForm1::AbautExecute);
+
+  EditUndo1 = MakeAction(this, "EditUndo1", QStringLiteral("Отменить"), {}, nullptr);
+  EditUndo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EditRedo1 = MakeAction(this, "EditRedo1", QStringLiteral("Повторить"), {}, nullptr);
+  EditRedo1->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  EditUndo1->setEnabled(false);
+  EditRedo1->setEnabled(false);
+  connect(EditUndo1, &QAction::triggered, this, &TForm1::EditUndo1Execute);
+  connect(EditRedo1, &QAction::triggered, this, &TForm1::EditRedo1Execute);
+  connect(history_.get(), &EditHistory::CanUndoChanged, EditUndo1, &QAction::setEnabled);
+  connect(history_.get(), &EditHistory::CanRedoChanged, EditRedo1, &QAction::setEnabled);
+  EditFind1 = MakeAction(this, "EditFind1", QStringLiteral("Найти"), {}, nullptr);
+  EditFind1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(EditFind1, &QAction::triggered, this, &TForm1::EditFind1Execute);
 }
 
 void TForm1::CreateMenus() {
@@ -115,6 +132,12 @@ void TForm1::CreateMenus() {
   N7 = file->addAction(QStringLiteral("Закрыть          Alt+F4"));
   N7->setObjectName(QStringLiteral("N7"));
   connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+
+  QMenu* edit = MainMenu1->addMenu(QStringLiteral("Правка"));
+  edit->addAction(EditUndo1);
+  edit->addAction(EditRedo1);
+  edit->addSeparator();
+  edit->addAction(EditFind1);
 
   QMenu* setup = MainMenu1->addMenu(QStringLiteral("Настройка"));
   COM1 = MakeMenuItem(setup, "COM1", QStringLiteral("COM порт..."), ComPortConfig);
@@ -184,7 +207,15 @@ void TForm1::CreateTree() {
   Splitter1->setHandleWidth(3);
   Splitter1->setChildrenCollapsible(false);
 
-  TreeView1 = new QTreeWidget(Splitter1);
+  // The tree's column: the search field above the tree, together as wide as the tree was.
+  auto* column = new QWidget(Splitter1);
+  column->setObjectName(QStringLiteral("TreeColumn"));
+  column->setFixedWidth(209);
+  auto* column_layout = new QVBoxLayout(column);
+  column_layout->setContentsMargins(0, 0, 0, 0);
+  column_layout->setSpacing(2);
+
+  TreeView1 = new QTreeWidget(column);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setFixedWidth(209);
   TreeView1->setHeaderHidden(true);
@@ -211,6 +242,8 @@ void TForm1::CreateTree() {
   }
   TreeView1->expandAll();
   connect(TreeView1, &QTreeWidget::currentItemChanged, this, &TForm1::TreeView1Change);
+  column_layout->addWidget(CreateSearchField(column));
+  column_layout->addWidget(TreeView1, 1);
 
   PageArea = new QStackedWidget(Splitter1);
   PageArea->setObjectName(QStringLiteral("PageArea"));

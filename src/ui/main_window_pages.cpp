@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/edit_history.h"
 #include "ui/main_window.h"
 #include "ui/page_arming.h"
 #include "ui/page_clock.h"
@@ -37,6 +38,7 @@ bool MovesValues(int page) {
 
 void TForm1::CreatePagePanels() {
   InitPictures();
+  history_->SetPageArea(PageArea);
   SetPanel(PageKind::kPicture,
            new PicturePanel(QString::fromLatin1(kTitlePicture), nullptr, QStringLiteral("Label30"),
                             QStringLiteral("GSM контроллер ZT4410")),
@@ -82,7 +84,10 @@ void TForm1::SetPanel(const std::vector<int>& pages, PagePanel* panel) {
   // The page on show keeps its edits: they go into the image before its panel is replaced.
   if (on_show && panels_[last_page_] != panel) StorePage(last_page_);
 
-  if (PageArea->indexOf(panel) < 0) PageArea->addWidget(panel);
+  if (PageArea->indexOf(panel) < 0) {
+    PageArea->addWidget(panel);
+    history_->Watch(panel);
+  }
   for (int page : pages) {
     Q_ASSERT(FindPage(page));
     if (!FindPage(page)) continue;
@@ -96,6 +101,7 @@ void TForm1::SetPanel(const std::vector<int>& pages, PagePanel* panel) {
   if (on_show) {
     LoadPage(last_page_);
     ShowPage(last_page_);
+    history_->Reset(image_);
   }
 }
 
@@ -118,6 +124,8 @@ void TForm1::ShowPage(int page) {
 void TForm1::TreeView1Change() {
   const QTreeWidgetItem* node = TreeView1->currentItem();
   if (!node) return;
+  // Changes not yet taken belong to the page being left.
+  history_->Flush();
   StorePage(last_page_);
   const int k = NodeIndex(node);
   page_index_ = k;
@@ -125,6 +133,7 @@ void TForm1::TreeView1Change() {
   LoadPage(k);
   ShowPage(k);
   last_page_ = k;
+  history_->Reset(image_);
   if (RefreshMeasurementLabels) RefreshMeasurementLabels();
 }
 

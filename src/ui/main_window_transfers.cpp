@@ -6,6 +6,7 @@
 
 #include "ui/about_box.h"
 #include "ui/com_port_dialog.h"
+#include "ui/edit_history.h"
 #include "ui/main_window.h"
 #include "ui/read_data.h"
 
@@ -27,18 +28,28 @@ void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
   action->setEnabled(false);
   // From here until the live worker is started again the transfer is the port's only user.
   StopLiveWorker();
+  history_->Flush();
   StorePage(last_page_);
   if (mode != TransferMode::ModeRead) LoadPage(last_page_);
-  RunTransfer(mode);
+  history_->Reset(image_);
+  const bool done = RunTransfer(mode);
   // Whatever the outcome, the page shows the image as the run left it.
-  if (mode == TransferMode::ModeRead) LoadPage(last_page_);
+  if (mode == TransferMode::ModeRead) {
+    LoadPage(last_page_);
+    // What a read brought can be undone; programming is not a step (it seals the image).
+    history_->Record(image_, last_page_);
+  } else {
+    history_->Reset(image_);
+  }
+  if (done && mode != TransferMode::ModeCompare) SetReference(image_);
   StartLiveWorker();
   action->setEnabled(true);
 }
 
-void TForm1::RunTransfer(TransferMode mode) {
-  RunTransferDialog(this, *port_, image_, mode,
-                    [this](const QString& version) { SetStatusText(2, version); });
+bool TForm1::RunTransfer(TransferMode mode) {
+  const TransferResult result = RunTransferDialog(
+      this, *port_, image_, mode, [this](const QString& version) { SetStatusText(2, version); });
+  return result.outcome == TransferOutcome::kSuccess;
 }
 
 void TForm1::ComPortConfigExecute() {

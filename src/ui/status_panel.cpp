@@ -15,17 +15,22 @@ void StatusPanel::SetFullText(const QString& text) {
   ShowFitting();
 }
 
+void StatusPanel::SetSuffix(const QString& suffix) {
+  suffix_ = suffix;
+  ShowFitting();
+}
+
 void StatusPanel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
   ShowFitting();
 }
 
 void StatusPanel::ShowFitting() {
-  const int room = contentsRect().width();
+  const int room = contentsRect().width() - fontMetrics().horizontalAdvance(suffix_);
   const QString shown = fontMetrics().horizontalAdvance(full_text_) > room
                             ? fontMetrics().elidedText(full_text_, elide_, room)
                             : full_text_;
-  setText(shown);
+  setText(shown + suffix_);
   setToolTip(shown == full_text_ ? QString() : full_text_);
 }
 

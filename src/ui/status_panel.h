@@ -13,6 +13,8 @@ class StatusPanel : public QLabel {
 
   void SetFullText(const QString& text);
   const QString& FullText() const { return full_text_; }
+  // Shown after the text, never shortened (the file panel's changed mark).
+  void SetSuffix(const QString& suffix);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -22,6 +24,7 @@ class StatusPanel : public QLabel {
 
   Qt::TextElideMode elide_;
   QString full_text_;
+  QString suffix_;
 };
 
 }  // namespace zt::ui

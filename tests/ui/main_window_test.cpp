@@ -160,7 +160,8 @@ struct MenuRow {
   const char* menu;
   const char* text;  // nullptr for the separator line
   QAction* TForm1::*item;
-  QAction* TForm1::*target;  // nullptr: the item closes the window
+  QAction* TForm1::*target;  // nullptr: the item closes the window, or is the action itself
+  const char* keys = "";     // the item's first shortcut, portable text
 };
 const MenuRow kMenu[] = {
     {"Файл", "Установить стандартную конфигурацию", &TForm1::N13, &TForm1::FileNew1},
@@ -168,6 +169,10 @@ const MenuRow kMenu[] = {
     {"Файл", "Сохранить текущую конфигурацию в файл...", &TForm1::N3, &TForm1::FileSave1},
     {"Файл", nullptr, nullptr, nullptr},
     {"Файл", "Закрыть          Alt+F4", &TForm1::N7, nullptr},
+    {"Правка", "Отменить", &TForm1::EditUndo1, nullptr, "Ctrl+Z"},
+    {"Правка", "Повторить", &TForm1::EditRedo1, nullptr, "Ctrl+Y"},
+    {"Правка", nullptr, nullptr, nullptr},
+    {"Правка", "Найти", &TForm1::EditFind1, nullptr, "Ctrl+F"},
     {"Настройка", "COM порт...", &TForm1::COM1, &TForm1::ComPortConfig},
     {"Контроллер", "Программировать", &TForm1::N10, &TForm1::Programm},
     {"Контроллер", "Считать конфигурацию", &TForm1::N11, &TForm1::ReadConf},
@@ -194,7 +199,7 @@ TEST_F(MainWindowTest, MenusShowTheirItemsInOrder) {
     }
     EXPECT_EQ(item, window.*row.item);
     EXPECT_EQ(item->text(), QString::fromUtf8(row.text));
-    EXPECT_TRUE(item->shortcut().isEmpty());
+    EXPECT_EQ(item->shortcut(), QKeySequence(QString::fromLatin1(row.keys)));
     if (row.target) {
       // The linked action's glyph beside the item (none for the about box).
       EXPECT_EQ(item->icon().cacheKey(), (window.*row.target)->icon().cacheKey());

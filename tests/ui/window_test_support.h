@@ -119,6 +119,7 @@ class ScriptedWindow : public TForm1 {
   std::function<void()> port_dialog;
 
   std::function<void()> on_stop_live;
+  bool transfer_succeeds = true;  // what the scripted transfer reports
 
   // The window's own dialogs, behind the script.
   QString RealChooseOpenFile() { return TForm1::ChooseOpenFile(); }
@@ -157,12 +158,13 @@ class ScriptedWindow : public TForm1 {
   }
 
  private:
-  void RunTransfer(TransferMode mode) override {
+  bool RunTransfer(TransferMode mode) override {
     QAction* own = mode == TransferMode::ModeRead      ? ReadConf
                    : mode == TransferMode::ModeProgram ? Programm
                                                        : CompareConf;
     log.push_back(std::string("transfer ") + ModeName(mode) +
                   (own->isEnabled() ? ", action on" : ", action off"));
+    return transfer_succeeds;
   }
 };
 

@@ -101,20 +101,28 @@ TEST_F(LiveTest, StoppingDuringASilentControllersTimeOutsWaitsForTheCycleOnly) {
   EXPECT_EQ(view_.Last("status"), NotFound());
 }
 
-TEST_F(LiveTest, APortThatFailsUnderTheCycleIsReportedAndTheNextCycleFollows) {
-  view_.job = LevelJob(0);
-  LoopThread loop(cycle_);
-  ASSERT_TRUE(view_.WaitFor("level", 5s));
+TEST(LiveLoopLostPort, APortThatFailsUnderTheCycleIsReportedAndTheNextCycleFollows) {
+  TempDir dir;
+  InProcessSim sim;
+  PluggableName name(dir / "ttyUSB0", sim.device_path());
+  TComPort port(name.path());
+  port.Open();
+  RecordingView view;
+  view.job = LevelJob(0);
+  LiveCycle cycle(port, view);
+  LoopThread loop(cycle);
+  ASSERT_TRUE(view.WaitFor("level", 5s));
   // The adapter is pulled out: the device goes away under the open port.
-  sim_.server().Stop();
-  ASSERT_TRUE(WaitForPortError(view_, 10s)) << FromCp1251(view_.Last("status"));
+  name.Unplug();
+  sim.server().Stop();
+  ASSERT_TRUE(WaitForPortError(view, 10s)) << FromCp1251(view.Last("status"));
   // Cycles go on, paced, each reporting the error again.
-  const int before = view_.cycles;
+  const int before = view.cycles;
   std::this_thread::sleep_for(1s);
-  const int after = view_.cycles;
+  const int after = view.cycles;
   EXPECT_GE(after - before, 2);
   EXPECT_LE(after - before, 12);
-  EXPECT_TRUE(ShowsPortError(view_));
+  EXPECT_TRUE(ShowsPortError(view)) << FromCp1251(view.Last("status"));
   EXPECT_LT(loop.Stop(), 3s);
 }
 
@@ -122,9 +130,9 @@ TEST_F(LiveTest, APortThatFailsUnderTheCycleIsReportedAndTheNextCycleFollows) {
 // a new simulated controller stands in for that.
 TEST(LiveLoopLostPort, LetsGoOfTheFailedDeviceAndOpensItAgainWhenItReturns) {
   TempDir dir;
-  const std::string name = dir / "ttyUSB0";
   auto first = std::make_unique<InProcessSim>();
-  std::filesystem::create_symlink(first->device_path(), name);
+  PluggableName link(dir / "ttyUSB0", first->device_path());
+  const std::string& name = link.path();
   TComPort port(name);
   port.Open();
   RecordingView view;
@@ -133,6 +141,7 @@ TEST(LiveLoopLostPort, LetsGoOfTheFailedDeviceAndOpensItAgainWhenItReturns) {
   LoopThread loop(cycle);
   ASSERT_TRUE(view.WaitFor("version", 5s));
 
+  link.Unplug();
   first.reset();
   EXPECT_TRUE(WaitForPortError(view, 10s)) << FromCp1251(view.Last("status"));
   EXPECT_EQ(view.Texts("port"), std::vector<std::string>{"closed"});
@@ -141,8 +150,7 @@ TEST(LiveLoopLostPort, LetsGoOfTheFailedDeviceAndOpensItAgainWhenItReturns) {
   EXPECT_TRUE(ShowsPortError(view)) << FromCp1251(view.Last("status"));
 
   InProcessSim second;
-  std::filesystem::remove(name);
-  std::filesystem::create_symlink(second.device_path(), name);
+  link.Plug(second.device_path());
   view.Clear();
   ASSERT_TRUE(second.controller().WaitRequests(kCmdIdentify, 1, 5s));
   ASSERT_TRUE(view.WaitFor("version", 5s));

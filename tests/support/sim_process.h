@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/controller.h"
@@ -61,6 +63,28 @@ class InProcessSim {
  private:
   sim::Controller controller_;
   sim::PtyServer server_;
+};
+
+// A device name that comes and goes like an unplugged adapter's: a symbolic link to a simulator's
+// pseudo-terminal. Unplugging points the name at nothing before the simulator goes, because the
+// freed pseudo-terminal number is soon taken by a test running beside this one, and a port that
+// reopened through a link left dangling would find that test's controller instead of nothing.
+class PluggableName {
+ public:
+  PluggableName(std::filesystem::path name, const std::string& device) : name_(std::move(name)) {
+    Plug(device);
+  }
+  const std::string& path() const { return path_; }
+  void Plug(const std::string& device) { Relink(device); }
+  void Unplug() { Relink(name_.string() + ".unplugged"); }
+
+ private:
+  void Relink(const std::filesystem::path& target) {
+    std::filesystem::remove(name_);
+    std::filesystem::create_symlink(target, name_);
+  }
+  std::filesystem::path name_;
+  std::string path_ = name_.string();
 };
 
 }  // namespace zt::test

@@ -414,13 +414,14 @@ TEST_F(LiveWorkerTest, TheControllersClockFieldTellsTheWorkerWhileItHasTheFocus)
 // The adapter is pulled out under the running window and plugged in again: the device comes back
 // under the same name (a link pointed at a new simulated controller stands in for that).
 TEST_F(LiveWorkerTest, AnUnpluggedAdapterIsReportedAndTakenBackWhenItReturns) {
-  const std::string name = dir_.filePath("ttyUSB0").toStdString();
-  std::filesystem::create_symlink(sim_.device_path(), name);
+  test::PluggableName link(dir_.filePath("ttyUSB0").toStdString(), sim_.device_path());
+  const std::string& name = link.path();
   ASSERT_EQ(SaveSettings(std::string(kSettingsName), name), 0);
   LiveWindow& window = ShowWindow();
   const QString port = QString::fromStdString(name);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.StatusText(2) == " S.05.03"; }, 5000));
 
+  link.Unplug();
   sim_.server().Stop();
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusText(1) == "NC"; }, 8000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusText(2).isEmpty(); }, 2000));
@@ -431,8 +432,7 @@ TEST_F(LiveWorkerTest, AnUnpluggedAdapterIsReportedAndTakenBackWhenItReturns) {
   std::optional<test::InProcessSim> back;
   back.emplace();
   back->controller().SetModemState(5);
-  std::filesystem::remove(name);
-  std::filesystem::create_symlink(back->device_path(), name);
+  link.Plug(back->device_path());
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusText(1) == port; }, 8000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.StatusText(2) == " S.05.03"; }, 5000));
   EXPECT_TRUE(QTest::qWaitFor(

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 namespace zt {
 namespace {
@@ -17,6 +18,26 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// Follows `path` through symbolic links to the name that is no link (it may not exist yet).
+// Returns 0 or an errno value.
+int ResolveLinks(const std::string& path, std::string& resolved) {
+  resolved = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(st.st_mode)) return 0;
+    std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(resolved.c_str(), target.data(), target.size());
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) >= target.size()) return ENAMETOOLONG;  // changed meanwhile
+    std::string next(target.data(), static_cast<std::size_t>(n));
+    // A relative link names a file beside the link.
+    if (next.empty() || next.front() != '/') next = FolderOf(resolved) + "/" + next;
+    resolved = std::move(next);
+  }
+  return ELOOP;
 }
 
 // Creates a fresh file in the folder of `path` that no one else uses; -1 with errno set on
@@ -46,10 +67,17 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-// A replaced file keeps its permissions; a new one gets the umask's.
-void KeepMode(int fd, const std::string& path) {
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+// Gives the new file the old one's owner, group and permission bits. False when the owner or
+// group cannot be kept: renaming would then hand the file to someone else.
+bool TakeOverIdentity(int fd, const struct stat& old) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return false;
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    return false;
+  }
+  // After the owner, since changing it may clear the set-id bits.
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 // Makes the rename itself durable. Best effort: the new file is already in place.
@@ -60,24 +88,86 @@ void SyncFolder(const std::string& path) {
   ::close(dir);
 }
 
-}  // namespace
+// Overwrites the existing regular file from its start and cuts it to the new length.
+int WriteInPlace(const std::string& target, std::string_view bytes) {
+  // O_NONBLOCK: should a pipe have taken the file's place meanwhile, the open must not hang.
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int error = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EINVAL);
+  if (error == 0) error = WriteAll(fd, bytes);
+  if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
 
-int WriteFileAtomically(const std::string& path, std::string_view bytes) {
+// Writes a new file beside `target` and renames it over; `old` is the target's state when it
+// exists. `in_place` is set when the new file could not take over the target's identity or not
+// be created at all, and nothing was changed.
+int ReplaceByRename(const std::string& target, const struct stat* old, std::string_view bytes,
+                    bool& in_place) {
+  in_place = false;
   std::string temp_path;
-  const int fd = CreateTemporary(path, temp_path);
-  if (fd < 0) return errno != 0 ? errno : EIO;
-
-  KeepMode(fd, path);
+  const int fd = CreateTemporary(target, temp_path);
+  if (fd < 0) {
+    const int error = errno != 0 ? errno : EIO;
+    in_place = old != nullptr;
+    return error;
+  }
+  if (old != nullptr && !TakeOverIdentity(fd, *old)) {
+    ::close(fd);
+    ::unlink(temp_path.c_str());
+    in_place = true;
+    return EPERM;
+  }
   int error = WriteAll(fd, bytes);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp_path.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0 && ::rename(temp_path.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp_path.c_str());
     return error;
   }
-  SyncFolder(path);
+  SyncFolder(target);
   return 0;
+}
+
+// Where a save of `path` goes and what stands there now; 0, or the errno that refuses the save.
+int Inspect(const std::string& path, std::string& target, struct stat& old, bool& exists) {
+  exists = false;
+  if (const int error = ResolveLinks(path, target); error != 0) return error;
+  if (::stat(target.c_str(), &old) != 0) return errno == ENOENT ? 0 : errno;
+  exists = true;
+  if (S_ISDIR(old.st_mode)) return EISDIR;
+  if (!S_ISREG(old.st_mode)) return EINVAL;
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+  return 0;
+}
+
+}  // namespace
+
+int CheckFileWritable(const std::string& path) {
+  std::string target;
+  struct stat old {};
+  bool exists = false;
+  if (const int error = Inspect(path, target, old, exists); error != 0 || exists) return error;
+  // A new file needs a folder that takes it.
+  if (::faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  return 0;
+}
+
+int WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  std::string target;
+  struct stat old {};
+  bool exists = false;
+  if (const int error = Inspect(path, target, old, exists); error != 0) return error;
+  bool in_place = false;
+  if (!exists) return ReplaceByRename(target, nullptr, bytes, in_place);
+  if (old.st_nlink > 1) return WriteInPlace(target, bytes);
+  const int error = ReplaceByRename(target, &old, bytes, in_place);
+  return in_place ? WriteInPlace(target, bytes) : error;
 }
 
 }  // namespace zt

@@ -281,8 +281,10 @@ TEST_F(FailedSave, DiskFullKeepsTheOldFile) {
   ExpectOldFileKept();
 }
 
-TEST_F(FailedSave, ReadOnlyFolderKeepsTheOldFile) {
+// A read-only folder alone does not stop a save (the file is then written in place).
+TEST_F(FailedSave, ReadOnlyFolderAndFileKeepTheOldFile) {
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(target_.c_str(), 0444), 0);
   ASSERT_EQ(::chmod((dir_ / "folder").c_str(), 0555), 0);
   const int result = ResultInChild(
       [] {

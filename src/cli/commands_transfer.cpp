@@ -11,6 +11,7 @@
 #include "link/com_port.h"
 #include "link/protocol.h"
 #include "link/transfer.h"
+#include "model/atomic_file.h"
 #include "model/config_file.h"
 
 namespace zt::cli {
@@ -66,8 +67,38 @@ class OpenedPort {
   QString hint_;
 };
 
+// Passes everything on but the success text, which waits for Release(): a read has succeeded
+// only once its file is saved.
+class SuccessHeldView : public TransferView {
+ public:
+  explicit SuccessHeldView(TerminalView& terminal) : terminal_(terminal) {}
+  void ShowStep(const std::string& text) override { terminal_.ShowStep(text); }
+  void ShowOutcome(const std::string& text, bool success) override {
+    if (!success) {
+      terminal_.ShowOutcome(text, false);
+      return;
+    }
+    terminal_.ClearBar();
+    held_ = text;
+  }
+  void ShowProgress(int done, int total) override { terminal_.ShowProgress(done, total); }
+  void ShowVersion(const std::string& version) override { terminal_.ShowVersion(version); }
+  void EnableClose() override { terminal_.EnableClose(); }
+  bool CloseRequested() override { return terminal_.CloseRequested(); }
+  void Finish() override { terminal_.Finish(); }
+
+  void Release() {
+    if (held_) terminal_.ShowOutcome(*held_, true);
+    held_.reset();
+  }
+
+ private:
+  TerminalView& terminal_;
+  std::optional<std::string> held_;
+};
+
 TransferResult RunEngine(OpenedPort& opened, ConfigImage& image, TransferMode mode,
-                         TerminalView& view) {
+                         TransferView& view) {
   TransferEngine engine(opened.port(), image, mode, view);
   TransferResult result = engine.Run();
   opened.ReportOpenError();
@@ -130,18 +161,23 @@ int RunProgram(const QStringList& args) {
 int RunRead(const QStringList& args) {
   TransferArgs a;
   if (auto code = ParseTransferArgs(QStringLiteral("read"), args, a)) return *code;
+  const auto cannot_save = [&a] {
+    Err(QStringLiteral("Невозможно сохранить файл: ") + a.file);
+    return kExitFailure;
+  };
+  // Seconds of reading are not spent on a file that cannot take the result.
+  if (CheckFileWritable(FileName(a.file)) != 0) return cannot_save();
   ConfigImage image;
   image.SetDefaults();
   OpenedPort opened(a.port);
-  TerminalView view(IsTerminal(stdout));
+  TerminalView terminal(IsTerminal(stdout));
+  SuccessHeldView view(terminal);
   const TransferResult result = RunEngine(opened, image, TransferMode::ModeRead, view);
   if (result.outcome != TransferOutcome::kSuccess) return kExitFailure;
   // Only a whole read reaches the file, and through a temporary file, so a failed save keeps
-  // what the file held.
-  if (SaveImage(FileName(a.file), image) != 0) {
-    Err(QStringLiteral("Невозможно сохранить файл: ") + a.file);
-    return kExitFailure;
-  }
+  // what the file held; "Конфигурация считана" is said only once it is there.
+  if (SaveImage(FileName(a.file), image) != 0) return cannot_save();
+  view.Release();
   return kExitOk;
 }
 

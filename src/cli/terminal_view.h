@@ -26,9 +26,10 @@ class TerminalView : public TransferView {
   // The bar for `done` of `total`: "[#####.....] 128/256".
   static std::string ProgressBar(int done, int total, int width);
 
- private:
+  // Removes the progress bar, if one is shown.
   void ClearBar();
 
+ private:
   bool terminal_;
   bool colour_;
   bool bar_shown_ = false;

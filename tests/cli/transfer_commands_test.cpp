@@ -1,8 +1,12 @@
 // program, read, compare and ports against the simulated controller on a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "cli_runner.h"
@@ -143,6 +147,40 @@ TEST_F(TransferCommands, FailedReadLeavesTheFileAsItWas) {
     EXPECT_EQ(created.exit_code, 2) << Describe(created);
     EXPECT_FALSE(QFile::exists(fresh));
   }
+}
+
+// The file is looked at first, so nobody waits through a read whose result has nowhere to go.
+TEST_F(TransferCommands, ReadRefusesAFileItCannotWriteBeforeReading) {
+  SimProcess sim({"--memory", Save("controller.cnt", configured_).toStdString()});
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.cnt"));
+  const QString read_only = Save("read-only.cnt", DefaultImage());
+  ASSERT_EQ(::chmod(read_only.toLocal8Bit().constData(), 0444), 0);
+  const QByteArray before = Bytes(read_only);
+  for (const QString& target : {Path("no/such/folder/a.cnt"), Path("folder.cnt"), read_only}) {
+    SCOPED_TRACE(target.toStdString());
+    const CliRun run = RunZt4410({"read", "--port", Device(sim), target});
+    EXPECT_EQ(run.exit_code, 2) << Describe(run);
+    EXPECT_EQ(run.out, QString()) << Describe(run);  // not even "Идентификация..."
+    EXPECT_EQ(Lines(run.err), QStringList{"Невозможно сохранить файл: " + target}) << Describe(run);
+  }
+  EXPECT_EQ(Bytes(read_only), before);
+}
+
+// A save can still fail after the check (here: the disk, limited to less than one file).
+TEST_F(TransferCommands, ReadSaysItIsDoneOnlyOnceTheFileIsSaved) {
+  SimProcess sim({"--memory", Save("controller.cnt", configured_).toStdString()});
+  const QString target = Path("read.cnt");
+  QProcess process;
+  process.start("bash", {"-c", R"(trap "" XFSZ; ulimit -f 1; exec "$@")", "bash",
+                         QString::fromUtf8(kCliPath), "read", "--port", Device(sim), target});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  const QString out = QString::fromUtf8(process.readAllStandardOutput());
+  const QString err = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+  EXPECT_TRUE(out.contains("Чтение [5-й блок]")) << out.toStdString();
+  EXPECT_FALSE(out.contains("Конфигурация считана")) << out.toStdString();
+  EXPECT_EQ(Lines(err), QStringList{"Невозможно сохранить файл: " + target});
+  EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(TransferCommands, PortThatCannotBeOpenedIsReportedInTheWindowsWords) {

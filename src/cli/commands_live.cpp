@@ -54,6 +54,7 @@ class PanelView : public LiveView {
 
 struct PollOutcome {
   bool answered = false;  // a supported controller answered
+  bool usable = false;    // ... and the window would go on with the page's job
   QStringList lines;      // "Версия: ..." when a version came, then the status text
 };
 
@@ -65,6 +66,7 @@ PollOutcome Poll(TComPort& port) {
   // The window counts a modem state of 0xFF as a failed poll only to skip the page's job; the
   // controller did answer.
   outcome.answered = state.has_value() || view.status == ModemStateText(0xFF);
+  outcome.usable = state.has_value();
   if (!view.version.empty()) outcome.lines << QStringLiteral("Версия: ") + Text(view.version);
   outcome.lines << Text(view.status);
   return outcome;
@@ -190,6 +192,12 @@ int RunClock(const QStringList& args) {
     const PollOutcome outcome = Poll(port);
     if (!outcome.answered) {
       for (const QString& line : outcome.lines) Out(line);
+      return kExitFailure;
+    }
+    // A modem state of 0xFF: the window's live cycle leaves the clock alone after it too.
+    if (!outcome.usable) {
+      for (const QString& line : outcome.lines) Out(line);
+      Out(QStringLiteral("Часы недоступны: состояние контроллера неизвестно"));
       return kExitFailure;
     }
     LiveLink link(port);

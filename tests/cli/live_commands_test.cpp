@@ -145,6 +145,23 @@ TEST_F(LiveCommands, ClockSetSendsTheTypedValueAsTyped) {
   }
 }
 
+// The window's live cycle counts a modem state of 0xFF as a failed poll and skips the clock.
+TEST_F(LiveCommands, ClockIsLeftAloneWhenTheModemStateIsUnknown) {
+  sim_.controller().SetModemState(0xFF);
+  for (const QStringList& args :
+       {QStringList{"clock"}, QStringList{"clock", "--set", "01.01.27 10:00"}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const CliRun run = Run(args);
+    EXPECT_EQ(run.exit_code, 2) << Describe(run);
+    EXPECT_EQ(Lines(run.out), (QStringList{"Версия:  S.05.03", "Неизвестное состояние",
+                                           "Часы недоступны: состояние контроллера неизвестно"}));
+    for (const std::vector<std::uint8_t>& request : sim_.controller().RequestLog()) {
+      ASSERT_FALSE(request.empty());
+      EXPECT_EQ(request[0], kCmdIdentify);
+    }
+  }
+}
+
 TEST_F(LiveCommands, ClockSyncSendsTheComputersClock) {
   const QDateTime before = QDateTime::currentDateTime();
   const CliRun run = Run({"clock", "--sync"});

@@ -66,15 +66,17 @@ bool EComPort::Busy() const {
 TComPort::TComPort(std::string port) : TComPort(std::move(port), MakeSystemPortBackend()) {}
 
 TComPort::TComPort(std::string port, std::unique_ptr<PortBackend> backend)
-    : port_(std::move(port)), backend_(backend ? std::move(backend) : MakeSystemPortBackend()) {}
+    : port_(ShownPortName(port)),
+      backend_(backend ? std::move(backend) : MakeSystemPortBackend()) {}
 
 TComPort::~TComPort() {
   Close();
 }
 
-void TComPort::SetPort(const std::string& name) {
+void TComPort::SetPort(const std::string& given) {
+  std::string name = ShownPortName(given);
   if (name == port_) return;
-  port_ = name;
+  port_ = std::move(name);
   lost_ = false;
   if (!Connected()) return;
   Close();

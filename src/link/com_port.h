@@ -72,6 +72,14 @@ std::unique_ptr<PortBackend> MakeSystemPortBackend();
 // platform's.
 std::string DevicePathForPort(const std::string& name);
 
+// The name under which the user sees a port and the settings file keeps it. The system's first
+// eight serial ports ("ttyS0".."ttyS7", also written "/dev/ttyS0"..) are "COM1".."COM8", as on
+// the system the settings file comes from; every other name stays as it is ("ttyUSB0", paths).
+std::string ShownPortName(const std::string& name);
+
+// The system's port names as the user sees them (ShownPortName), sorted as text.
+std::vector<std::string> ShownPortList(std::vector<std::string> system_names);
+
 class TComPort {
  public:
   static constexpr int kBaudRate = 4800;
@@ -88,6 +96,7 @@ class TComPort {
   TComPort(const TComPort&) = delete;
   TComPort& operator=(const TComPort&) = delete;
 
+  // Always in the shown form (ShownPortName): "ttyS1" given is "COM2" here.
   const std::string& Port() const { return port_; }
   // A different name closes an open port and opens it again under the new name.
   void SetPort(const std::string& name);
@@ -115,7 +124,7 @@ class TComPort {
   // Raised once after every successful Open; the owner switches DTR and RTS on here.
   std::function<void(TComPort&)> OnAfterOpen;
 
-  // Serial ports present, sorted as text.
+  // Serial ports present, under their shown names (ShownPortList).
   static std::vector<std::string> EnumComPorts();
 
  private:

@@ -1,4 +1,5 @@
-// The serial ports present, as the system names them ("ttyS0", "ttyUSB0"; "COM3" on Windows).
+// The serial ports present, as the user knows them ("COM1" for ttyS0, "ttyUSB0"; "COM3" on
+// Windows).
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -9,15 +10,20 @@
 
 namespace zt {
 
+std::vector<std::string> ShownPortList(std::vector<std::string> system_names) {
+  for (std::string& name : system_names) name = ShownPortName(name);
+  // Plain text order, as the port dialog lists them: COM10 before COM2.
+  std::sort(system_names.begin(), system_names.end());
+  system_names.erase(std::unique(system_names.begin(), system_names.end()), system_names.end());
+  return system_names;
+}
+
 std::vector<std::string> TComPort::EnumComPorts() {
   std::vector<std::string> names;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
     names.push_back(info.portName().toStdString());
   }
-  // Plain text order, as the port dialog lists them: COM10 before COM2.
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
+  return ShownPortList(std::move(names));
 }
 
 }  // namespace zt

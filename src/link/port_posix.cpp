@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "link/com_port.h"
@@ -221,6 +222,15 @@ std::string DevicePathForPort(const std::string& name) {
   if (ParseComNumber(name, number)) return "/dev/ttyS" + std::to_string(number - 1);
   if (!name.empty() && name.front() == '/') return name;
   return "/dev/" + name;
+}
+
+std::string ShownPortName(const std::string& name) {
+  std::string_view rest = name;
+  if (rest.starts_with("/dev/")) rest.remove_prefix(5);
+  if (rest.size() == 5 && rest.starts_with("ttyS") && rest[4] >= '0' && rest[4] <= '7') {
+    return "COM" + std::string(1, static_cast<char>(rest[4] + 1));
+  }
+  return name;
 }
 
 }  // namespace zt

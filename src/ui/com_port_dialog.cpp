@@ -15,7 +15,7 @@ namespace {
 constexpr int kClientWidth = 197;
 constexpr int kClientHeight = 130;
 
-// Two names for one device ("COM2" and "ttyS1", "ttyUSB0" and "/dev/ttyUSB0").
+// Two names for one device ("ttyUSB0" and "/dev/ttyUSB0").
 bool SameDevice(const std::string& a, const std::string& b) {
   return !a.empty() && !b.empty() && DevicePathForPort(a) == DevicePathForPort(b);
 }
@@ -64,7 +64,7 @@ void TFormCOMPortConfig::FillPortList() {
   const std::string& current = port_.Port();
   int index = ComComboBox1->findText(QString::fromStdString(current),
                                      Qt::MatchExactly | Qt::MatchCaseSensitive);
-  // On Linux the list says "ttyS1" where the settings say "COM2": the same port.
+  // A port given by its path ("/dev/ttyUSB0") is listed by its name.
   for (int i = 0; index < 0 && i < ComComboBox1->count(); ++i) {
     if (SameDevice(ComComboBox1->itemText(i).toStdString(), current)) index = i;
   }
@@ -91,7 +91,7 @@ QString TFormCOMPortConfig::PortBusyText() {
 void TFormCOMPortConfig::Button1Click() {
   std::string name =
       ComComboBox1->currentIndex() >= 0 ? ComComboBox1->currentText().toStdString() : std::string();
-  // Choosing the port in use under its other name keeps the name the settings file can hold.
+  // Choosing the port in use under its other name keeps it open under the name it has.
   if (SameDevice(name, port_.Port())) name = port_.Port();
 
   std::unique_lock<PortGuard> turn;

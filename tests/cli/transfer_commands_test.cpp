@@ -208,6 +208,18 @@ TEST_F(TransferCommands, PortWithoutPermissionGetsAHint) {
   EXPECT_TRUE(run.err.contains("dialout")) << Describe(run);
 }
 
+// The system's name and the COMn name reach the same port; messages use the COMn name.
+TEST_F(TransferCommands, PortMayBeNamedEitherWay) {
+  const QString file = Save("mine.cnt", configured_);
+  for (const char* given : {"ttyS7", "/dev/ttyS7", "COM8"}) {
+    SCOPED_TRACE(given);
+    const CliRun run = RunZt4410({"compare", "--port", given, file});
+    EXPECT_EQ(run.exit_code, 2) << Describe(run);
+    EXPECT_TRUE((run.out + run.err).contains("COM8")) << Describe(run);
+    EXPECT_FALSE((run.out + run.err).contains("ttyS7")) << Describe(run);
+  }
+}
+
 TEST_F(TransferCommands, PortHeldByAnotherProgramGetsAHint) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may open a port held exclusively";
   SimProcess sim;
@@ -224,6 +236,8 @@ TEST_F(TransferCommands, PortsListsOneNameALine) {
   EXPECT_EQ(run.exit_code, 0) << Describe(run);
   for (const QString& line : run.out.split('\n')) {
     EXPECT_FALSE(line.contains(' ')) << line.toStdString();
+    // The system's first serial ports are listed as the user knows them, COM1..COM8.
+    EXPECT_FALSE(QRegularExpression("^ttyS[0-7]$").match(line).hasMatch()) << line.toStdString();
   }
   EXPECT_TRUE(run.err.isEmpty()) << Describe(run);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "link/com_port.h"
 
@@ -94,7 +95,56 @@ TEST(EnumComPortsTest, ListsPortsSortedAsText) {
   for (const std::string& name : ports) {
     EXPECT_FALSE(name.empty());
     EXPECT_EQ(DevicePathForPort(name).rfind("/dev/", 0), 0u) << name;
+    EXPECT_EQ(ShownPortName(name), name);
   }
+}
+
+// The user knows the first eight serial ports as COM1..COM8; the settings file can hold only
+// those, so they must never reach it under the system's names.
+TEST(ShownPortNameTest, FirstEightSerialPortsAreComN) {
+  struct Case {
+    const char* given;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"ttyS0", "COM1"},
+      {"ttyS1", "COM2"},
+      {"ttyS7", "COM8"},
+      {"/dev/ttyS0", "COM1"},
+      {"/dev/ttyS7", "COM8"},
+      {"COM1", "COM1"},
+      {"COM8", "COM8"},
+      {"COM12", "COM12"},
+      {"ttyS8", "ttyS8"},
+      {"ttyS10", "ttyS10"},
+      {"ttyS", "ttyS"},
+      {"ttyUSB0", "ttyUSB0"},
+      {"ttyACM0", "ttyACM0"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {"/dev/pts/3", "/dev/pts/3"},
+      {"/tmp/ttyS0", "/tmp/ttyS0"},
+      {"/dev/serial/ttyS0", "/dev/serial/ttyS0"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShownPortName(c.given), c.shown) << c.given;
+    // Both names reach the same device.
+    EXPECT_EQ(DevicePathForPort(ShownPortName(c.given)), DevicePathForPort(c.given)) << c.given;
+  }
+}
+
+TEST(ShownPortNameTest, ListIsInShownNamesSortedAsText) {
+  EXPECT_EQ(ShownPortList({"ttyUSB0", "ttyS1", "ttyS0", "ttyS9", "ttyACM0", "ttyS1"}),
+            (std::vector<std::string>{"COM1", "COM2", "ttyACM0", "ttyS9", "ttyUSB0"}));
+}
+
+TEST(ShownPortNameTest, PortKeepsTheShownName) {
+  TComPort port("ttyS3");
+  EXPECT_EQ(port.Port(), "COM4");
+  port.SetPort("/dev/ttyS0");
+  EXPECT_EQ(port.Port(), "COM1");
+  port.SetPort("ttyUSB1");
+  EXPECT_EQ(port.Port(), "ttyUSB1");
 }
 
 }  // namespace

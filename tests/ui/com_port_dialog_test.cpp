@@ -275,18 +275,20 @@ TEST(PortDialog, ErrorDisplayAddsTheRemedyForRefusedAndBusyPorts) {
   }
 }
 
-// On Linux the list names ttyS1 what the settings call COM2; a device path is never listed.
+// The list holds the names as the user knows them (COM2 for the system's ttyS1); a device path
+// is never listed, and a port given under the system's name is known by its COMn name.
 TEST(PortDialog, CurrentPortUnderAnotherNameIsSelectedAndKeepsItsName) {
   struct Row {
     const char* current;
     std::vector<std::string> listed;
     const char* selected;
+    const char* kept;  // the port's name after "OK"
   };
   const Row rows[] = {
-      {"COM2", {"ttyS0", "ttyS1", "ttyUSB0"}, "ttyS1"},
-      {"COM1", {"ttyS0", "ttyS1"}, "ttyS0"},
-      {"/dev/ttyUSB0", {"ttyS0", "ttyUSB0"}, "ttyUSB0"},
-      {"ttyS1", {"COM2"}, "COM2"},  // the same two names the other way round
+      {"COM2", {"COM1", "COM2", "ttyUSB0"}, "COM2", "COM2"},
+      {"ttyS0", {"COM1", "COM2"}, "COM1", "COM1"},
+      {"/dev/ttyS1", {"COM2"}, "COM2", "COM2"},
+      {"/dev/ttyUSB0", {"COM1", "ttyUSB0"}, "ttyUSB0", "/dev/ttyUSB0"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.current);
@@ -300,8 +302,8 @@ TEST(PortDialog, CurrentPortUnderAnotherNameIsSelectedAndKeepsItsName) {
     EXPECT_EQ(dialog.ComComboBox1->currentText(), QString::fromUtf8(row.selected));
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
-    // Neither renamed nor reopened: the settings file can still hold COM1..COM8.
-    EXPECT_EQ(port.Port(), row.current);
+    // Not reopened; COM1..COM8 are what the settings file can hold.
+    EXPECT_EQ(port.Port(), row.kept);
     EXPECT_EQ(state->opened.size(), 1u);
   }
 }
@@ -310,10 +312,10 @@ TEST(PortDialog, PresentDevicePathIsOfferedFirstAndKept) {
   zt::test::PtyPair a;
   TComPort port(a.slave_path());
   Surroundings s;
-  TFormCOMPortConfig dialog(port, s.Hooks({"ttyS0", "ttyS1"}));
+  TFormCOMPortConfig dialog(port, s.Hooks({"COM1", "COM2"}));
   dialog.show();
   EXPECT_EQ(Items(*dialog.ComComboBox1),
-            (QStringList{QString::fromStdString(a.slave_path()), "ttyS0", "ttyS1"}));
+            (QStringList{QString::fromStdString(a.slave_path()), "COM1", "COM2"}));
   EXPECT_EQ(dialog.ComComboBox1->currentIndex(), 0);
   QTest::mouseClick(dialog.Button1, Qt::LeftButton);
   EXPECT_FALSE(dialog.isVisible());

@@ -51,6 +51,9 @@ TEST_F(StartupTest, SettingsFileChoosesThePort) {
       {"damaged end mark", Damaged(com5, 16, 0x21), "COM2"},
       {"damaged section", Damaged(com5, 1, 'g'), "COM2"},
       {"cut short", com5.substr(0, 13), "COM2"},
+      // Written under the system's name by an older build: the same port, shown as COMn.
+      {"ttyS4 in the port tail", SettingsFileBytes("ttyS4"), "COM5"},
+      {"ttyUSB0 in the port tail", SettingsFileBytes("ttyUSB0"), "ttyUSB0"},
   };
   for (const SettingsRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -137,6 +140,30 @@ TEST_F(StartupTest, ClosingWritesTheSettingsAndThePageOnShowThenStopsTheLiveWork
   ASSERT_EQ(LoadImage(Path(QStringLiteral("default.cnt")).toStdString(), saved), kLoadOk);
   EXPECT_EQ(saved.touch[16], 0x6B);
   EXPECT_EQ(saved, window.Image());
+}
+
+// The system's first serial ports are stored as COM1..COM8 in the 17 bytes; other devices keep
+// their names in the "[Port]" tail.
+TEST_F(StartupTest, ClosingStoresTheShownPortName) {
+  struct Row {
+    const char* set;
+    std::string stored;
+  };
+  const Row rows[] = {
+      {"ttyS6", SettingsFileBytes("COM7")},
+      {"/dev/ttyS0", SettingsFileBytes("COM1")},
+      {"ttyUSB0", SettingsFileBytes("ttyUSB0")},
+      {"ttyACM1", SettingsFileBytes("ttyACM1")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.set);
+    port_ = std::make_shared<FakePort>();
+    ScriptedWindow& window = ShowWindow();
+    window.ComPort1().SetPort(row.set);
+    window.close();
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("GSMProg.cfg"))), row.stored);
+  }
+  EXPECT_EQ(SettingsFileBytes("COM7").size(), kSettingsFileSize);
 }
 
 TEST_F(StartupTest, NextStartFindsWhatTheLastOneClosedWith) {

@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/single_instance.h"
 #include "ui/start_options.h"
+#include "ui/translations.h"
 #include "ui/window_font.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     if (early.action != Action::kRun && !early.maybe_toolkit_option) return Answer(early);
   }
   QApplication app(argc, argv);
+  zt::ui::InstallQtTranslations(app);
   // Now without Qt's own options (-platform, -style...), which the first look took for unknown.
   const zt::ui::StartOptions options = zt::ui::ParseStartOptions(QApplication::arguments().mid(1));
   if (options.action != Action::kRun) return Answer(options);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "ui/translations.h"
 #include "ui/window_font.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The widgets are tested in the font the program uses.
   zt::ui::UseWindowFont();
+  // As the window program does: Qt's own buttons read as the user sees them.
+  zt::ui::InstallQtTranslations(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

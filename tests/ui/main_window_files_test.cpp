@@ -1,9 +1,11 @@
 // The File commands: new, open and save, with every message they can show.
 #include <sys/resource.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <csignal>
 
@@ -190,6 +192,37 @@ TEST_F(FileCommandTest, SaveOverAnExistingFileAsksFirst) {
       EXPECT_EQ(ReadFile(Path(name)), "keep me");
       EXPECT_EQ(window.StatusText(0), QStringLiteral("default.cnt"));
     }
+  }
+}
+
+// Qt's own button texts are Russian too, whatever the system's language.
+TEST_F(FileCommandTest, ReplaceQuestionAnswersInRussian) {
+  for (const ReplaceRow row :
+       {ReplaceRow{QMessageBox::No, false}, ReplaceRow{QMessageBox::Yes, true}}) {
+    SCOPED_TRACE(row.replaced);
+    ScriptedWindow& window = ShowOnInput3(0x77);
+    const QString name = QStringLiteral("old.cnt");
+    WriteFile(Path(name), "keep me");
+    window.save_answer = Path(name);
+    window.real_messages = true;
+    QStringList buttons;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      for (QAbstractButton* button : box->buttons()) {
+        buttons << button->text().remove(QLatin1Char('&'));
+      }
+      if (QAbstractButton* answer = box->button(row.answer)) {
+        answer->click();
+        answered = true;
+      }
+    });
+    window.FileSave1->trigger();
+    ASSERT_TRUE(answered);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+    EXPECT_EQ(ReadFile(Path(name)) == "keep me", !row.replaced);
   }
 }
 

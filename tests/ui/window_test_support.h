@@ -115,6 +115,7 @@ class ScriptedWindow : public TForm1 {
   QString save_answer;
   QStringList save_presets;
   std::deque<QMessageBox::StandardButton> answers;  // for questions; Ok when empty
+  bool real_messages = false;  // the window's own message boxes, for a test to answer
   std::vector<Message> messages;
   std::function<void()> port_dialog;
 
@@ -141,6 +142,7 @@ class ScriptedWindow : public TForm1 {
                                           QMessageBox::StandardButtons buttons) override {
     log.push_back("message");
     messages.push_back({icon, caption, text, buttons, PortDialogOpen});
+    if (real_messages) return TForm1::ShowMessage(icon, caption, text, buttons);
     if (answers.empty()) return QMessageBox::Ok;
     const QMessageBox::StandardButton answer = answers.front();
     answers.pop_front();

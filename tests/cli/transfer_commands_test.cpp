@@ -220,8 +220,8 @@ TEST_F(TransferCommands, PortMayBeNamedEitherWay) {
   }
 }
 
+// The port's lock refuses root as well, so this holds for every user.
 TEST_F(TransferCommands, PortHeldByAnotherProgramGetsAHint) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may open a port held exclusively";
   SimProcess sim;
   TComPort holder(sim.device_path());
   holder.Open();  // exclusive, as every port this program opens

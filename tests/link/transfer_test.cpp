@@ -396,10 +396,18 @@ TEST_F(TransferTest, UnpluggedAdapterEndsTheRunInRedWithTheCloseButtonEnabled) {
 }
 
 TEST_F(TransferTest, EndSequenceDrainsThePortUntilClosed) {
+  LoadController(image_);
+  // Stray characters after every block's reply: each exchange's purge takes them, but those
+  // after the last reply are still on the line when the run is over.
+  Fault("trail 6 cmd=02");
   view_.polls_before_close = 3;
-  Run(TransferMode::ModeCompare);
+  const TransferResult result = Run(TransferMode::ModeCompare);
+  ASSERT_EQ(result.outcome, TransferOutcome::kSuccess) << FromCp1251(result.text);
   EXPECT_EQ(view_.close_polls, 4);
   EXPECT_EQ(view_.events.back().kind, "finish");
+  // While "Закрыть" was awaited, the port was read: nothing is left for the live worker.
+  std::uint8_t left = 0;
+  EXPECT_EQ(port_.Read(&left, 1), 0);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <vector>
 
+#include "link/commands.h"
 #include "support/sim_process.h"
 #include "ui/read_data.h"
 
@@ -35,9 +37,13 @@ class DialogWatcher : public QObject {
     timer_.start();
   }
 
+  // How long "Закрыть" is left enabled before it is pressed.
+  int hold_ms = 0;
+
   std::vector<Seen> seen;
   std::vector<int> progress_maxima;
   bool refused_early_close = false;
+  bool waited_for_close = false;  // still open and waiting after hold_ms
   bool closed_before_button = false;
   int final_progress = -1;
   QString version;
@@ -60,15 +66,22 @@ class DialogWatcher : public QObject {
       }
       return;
     }
-    if (!pressed_) {
-      pressed_ = true;
+    if (pressed_) return;
+    if (!enabled_.isValid()) {
+      enabled_.start();
       final_progress = dialog->ProgressBar->value();
-      EXPECT_TRUE(dialog->Button1->hasFocus() || QApplication::focusWidget() == nullptr);
-      dialog->Button1->click();
+      // "Закрыть" takes the focus, so Enter or Space closes the dialog. (The dialog's own focus
+      // widget: whether the window system has activated the dialog yet is not the point.)
+      EXPECT_EQ(dialog->focusWidget(), dialog->Button1);
     }
+    if (enabled_.elapsed() < hold_ms) return;
+    waited_for_close = dialog->isVisible() && !dialog->CloseRequested;
+    pressed_ = true;
+    dialog->Button1->click();
   }
 
   QTimer timer_;
+  QElapsedTimer enabled_;
   bool tried_ = false;
   bool pressed_ = false;
 };
@@ -116,6 +129,8 @@ TEST(TransferDialog, ProgramRunShowsStepsThenBlueOutcomeAndClosesOnlyAfterClose)
       EXPECT_NE(s.colour, QColor(0, 0, 255)) << "steps do not change the colour";
     }
   }
+  // Nothing answers the finishing command: wait until the controller has taken it.
+  EXPECT_TRUE(sim.controller().WaitRequests(kCmdFinish, 1, std::chrono::seconds(5)));
   EXPECT_EQ(sim.controller().FinishCount(), 1);
 }
 
@@ -123,7 +138,9 @@ TEST(TransferDialog, FailureIsRedAndTheDialogStillWaitsForClose) {
   ConfigImage image;
   TComPort port("/dev/zt4410-no-such-port");  // never opened: the run shows its text at once
   DialogWatcher watcher;
+  watcher.hold_ms = 300;
   const TransferResult result = RunTransferDialog(nullptr, port, image, TransferMode::ModeRead, {});
+  EXPECT_TRUE(watcher.waited_for_close);
   EXPECT_EQ(result.outcome, TransferOutcome::kFailed);
   ASSERT_FALSE(watcher.seen.empty());
   EXPECT_EQ(watcher.seen.back().text, QStringLiteral("Указанный COM порт не найден"));

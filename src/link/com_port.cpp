@@ -66,8 +66,9 @@ bool EComPort::Busy() const {
 TComPort::TComPort(std::string port) : TComPort(std::move(port), MakeSystemPortBackend()) {}
 
 TComPort::TComPort(std::string port, std::unique_ptr<PortBackend> backend)
-    : port_(ShownPortName(port)),
-      backend_(backend ? std::move(backend) : MakeSystemPortBackend()) {}
+    : port_(std::move(port)), backend_(backend ? std::move(backend) : MakeSystemPortBackend()) {
+  port_ = ShownPortName(port_);
+}
 
 TComPort::~TComPort() {
   Close();

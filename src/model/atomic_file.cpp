@@ -34,7 +34,7 @@ int ResolveLinks(const std::string& path, std::string& resolved) {
     if (static_cast<std::size_t>(n) >= target.size()) return ENAMETOOLONG;  // changed meanwhile
     std::string next(target.data(), static_cast<std::size_t>(n));
     // A relative link names a file beside the link.
-    if (next.empty() || next.front() != '/') next = FolderOf(resolved) + "/" + next;
+    if (next.empty() || next.front() != '/') next.insert(0, FolderOf(resolved) + "/");
     resolved = std::move(next);
   }
   return ELOOP;

@@ -45,12 +45,21 @@ bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop
   struct State {
     std::mutex mutex;
     std::condition_variable_any ran;
+    bool started = false;
     bool done = false;
+    bool given_up = false;
   };
   auto state = std::make_shared<State>();
   QMetaObject::invokeMethod(
       context,
       [state, call = std::move(call)] {
+        {
+          // A hand-over the worker gave up stays given up: its call would otherwise run later,
+          // in whatever state the window is in by then (a transfer under way, the page stored).
+          std::lock_guard lock(state->mutex);
+          if (state->given_up) return;
+          state->started = true;
+        }
         call();
         {
           std::lock_guard lock(state->mutex);
@@ -60,7 +69,10 @@ bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop
       },
       Qt::QueuedConnection);
   std::unique_lock lock(state->mutex);
-  return state->ran.wait(lock, std::move(stop), [&] { return state->done; });
+  if (state->ran.wait(lock, std::move(stop), [&] { return state->done; })) return true;
+  // A call already running (a box on show) goes on by itself; one not yet begun never will.
+  if (!state->started) state->given_up = true;
+  return false;
 }
 
 LiveJob LiveJobOf(int page) {

@@ -19,8 +19,9 @@ class TForm1;
 
 // Runs `call` on the thread of `context` and waits until it has run. Gives way (returns false)
 // as soon as stop is requested, so a window thread that waits for the worker's end can never
-// be kept waiting by it. `call` must own whatever it uses: it may still run after the worker
-// gave way and ended.
+// be kept waiting by it; a call that had not begun by then is dropped and never runs. `call`
+// must own whatever it uses: one already running when the worker gave way goes on after the
+// worker ended.
 bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop);
 
 // The live job of the page at `page` (an index of the page tree): the clock, the key list, the

@@ -1,6 +1,7 @@
 // The window's side of the live link: starting and stopping the live worker, and the clock
 // controls that hand requests to it.
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -14,6 +15,20 @@
 namespace zt::ui {
 
 namespace {
+
+// Whether a focus-out means the user left the clock field. Another window activated (a box,
+// Alt-Tab), a context menu or the menu bar take the focus only for a while: the field gets it
+// back with the typed time still in it, and the live worker must not overwrite that meanwhile.
+bool LeavesTheField(const QFocusEvent& event) {
+  switch (event.reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+      return false;
+    default:
+      return true;
+  }
+}
 
 // Turns the clock controls' raw events into the window's handlers: the field's focus, and any
 // mouse button pressed on "Установить" (a key press of the button is no mouse press).
@@ -33,7 +48,8 @@ class ClockControlsFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == edit_) {
       if (event->type() == QEvent::FocusIn) window_.MaskEditContrCurTimeEnter();
-      if (event->type() == QEvent::FocusOut) window_.MaskEditContrCurTimeExit();
+      if (event->type() == QEvent::FocusOut && LeavesTheField(*static_cast<QFocusEvent*>(event)))
+        window_.MaskEditContrCurTimeExit();
     } else if (watched == button_) {
       if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         window_.Button2MouseDown();

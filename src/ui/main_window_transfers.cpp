@@ -2,6 +2,7 @@
 // and compare, and the port dialog; and the about box.
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <exception>
 
 #include "ui/about_box.h"
@@ -26,7 +27,9 @@ void TForm1::CompareConfExecute() {
 
 void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
   action->setEnabled(false);
-  // From here until the live worker is started again the transfer is the port's only user.
+  // From here until the live worker is started again the transfer is the port's only user. A
+  // first start still pending would fire inside the dialog's event loop: it waits for the end.
+  Timer2->stop();
   StopLiveWorker();
   history_->Flush();
   StorePage(last_page_);
@@ -53,6 +56,9 @@ bool TForm1::RunTransfer(TransferMode mode) {
 }
 
 void TForm1::ComPortConfigExecute() {
+  // The live link's first start waits until the port is settled.
+  const bool first_start_pending = Timer2->isActive();
+  Timer2->stop();
   PortDialogOpen = true;
   try {
     RunPortDialog();
@@ -64,6 +70,7 @@ void TForm1::ComPortConfigExecute() {
   }
   PortDialogOpen = false;
   ShowPortState();
+  if (first_start_pending) Timer2->start();
 }
 
 void TForm1::RunPortDialog() {

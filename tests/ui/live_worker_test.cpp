@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -19,10 +20,12 @@
 #include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include "link/commands.h"
+#include "model/fields.h"
 #include "model/settings_file.h"
 #include "page_names.h"
 #include "sim/faults.h"
@@ -31,6 +34,7 @@
 #include "ui/page_arming.h"
 #include "ui/page_clock.h"
 #include "ui/page_input.h"
+#include "ui/transfer_dialog.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
@@ -67,6 +71,36 @@ sim::Fault FaultOf(const char* line) {
   EXPECT_TRUE(fault) << line;
   return fault.value_or(sim::Fault{});
 }
+
+// Watches a transfer the window runs: what was true while its dialog was up, the outcome, and
+// "Закрыть" pressed once the worker allows it.
+class TransferWatch : public QObject {
+ public:
+  explicit TransferWatch(LiveWindow& window) : window_(window) {
+    timer_.setInterval(2);
+    connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+    timer_.start();
+  }
+
+  bool dialog_seen = false;
+  bool live_worker_during_transfer = false;
+  QString outcome;
+
+ private:
+  void Poll() {
+    auto* dialog = qobject_cast<TFormReadWriteAtion*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog_seen = true;
+    if (window_.Worker()) live_worker_during_transfer = true;
+    if (dialog->Button1->isEnabled() && !dialog->CloseRequested) {
+      outcome = dialog->ActionName->text();
+      dialog->Button1->click();
+    }
+  }
+
+  LiveWindow& window_;
+  QTimer timer_;
+};
 
 class LiveWorkerTest : public ::testing::Test {
  protected:
@@ -411,6 +445,82 @@ TEST_F(LiveWorkerTest, TheControllersClockFieldTellsTheWorkerWhileItHasTheFocus)
   EXPECT_FALSE(window.ClockEditing);
 }
 
+// Counts the focus-outs a control sees.
+class FocusOuts : public QObject {
+ public:
+  explicit FocusOuts(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// The field loses the focus without the user leaving it: another window activated, a context
+// menu opened on it. The typed time stays, cycle after cycle, until the user really moves on.
+TEST_F(LiveWorkerTest, TheTypedClockSurvivesAFocusLossThatIsNoMoveToAnotherControl) {
+  const struct {
+    const char* name;
+    std::function<std::function<void()>(QLineEdit&)> take_focus;  // gives back the undo
+  } cases[] = {
+      {"window deactivated",
+       [](QLineEdit&) -> std::function<void()> {
+         auto other = std::make_shared<QWidget>();
+         other->resize(100, 100);
+         other->show();
+         other->activateWindow();
+         EXPECT_TRUE(QTest::qWaitForWindowActive(other.get()));
+         return [other] { other->close(); };
+       }},
+      {"context menu",
+       [](QLineEdit& edit) -> std::function<void()> {
+         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                edit.mapToGlobal(QPoint(5, 5)));
+         QApplication::sendEvent(&edit, &menu);
+         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }, 2000));
+         return [] {
+           if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+         };
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveWindow& window = ShowWindow();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+    Select(kClockPage);
+    auto& panel = PanelOf<ClockPanel>(kClockPage);
+    QLineEdit& edit = *panel.MaskEditContrCurTime;
+    edit.setFocus();
+    ASSERT_TRUE(edit.hasFocus());
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("1111111111"));
+    ASSERT_EQ(edit.text(), QStringLiteral("11.11.11 11:11:00"));
+
+    FocusOuts outs(edit);
+    const std::function<void()> give_back = c.take_focus(edit);
+    EXPECT_EQ(outs.count, 1);
+    EXPECT_TRUE(window.ClockEditing);
+    const int reads = controller().Requests(kCmdReadClock);
+    NextRequest(kCmdIdentify);
+    NextRequest(kCmdIdentify);
+    QTest::qWait(100);
+    EXPECT_EQ(edit.text(), QStringLiteral("11.11.11 11:11:00"));
+    EXPECT_EQ(controller().Requests(kCmdReadClock), reads);
+
+    give_back();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit.hasFocus(); }, 2000));
+    EXPECT_TRUE(window.ClockEditing);
+    // Moving to another control is leaving the field.
+    window.TreeView1->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(window.ClockEditing);
+    window_.reset();
+  }
+}
+
 // The adapter is pulled out under the running window and plugged in again: the device comes back
 // under the same name (a link pointed at a new simulated controller stands in for that).
 TEST_F(LiveWorkerTest, AnUnpluggedAdapterIsReportedAndTakenBackWhenItReturns) {
@@ -448,6 +558,116 @@ TEST_F(LiveWorkerTest, AClosedPortIsReportedWithoutTraffic) {
       [&] { return window.StatusText(3) == QStringLiteral(" /nonexistent/zt-port не найден."); },
       3000));
   EXPECT_EQ(controller().Requests(kCmdIdentify), 0);
+}
+
+// "Программировать" pressed before Timer2's first shot: the dialog's event loop must not let
+// the timer start the live link in the middle of the transfer; it starts after the transfer.
+TEST_F(LiveWorkerTest, ATransferBeforeTimer2sFirstShotHoldsTheLiveStartUntilItsEnd) {
+  window_ = std::make_unique<LiveWindow>();
+  LiveWindow& window = *window_;
+  window.show();
+  ASSERT_TRUE(window.Timer2->isActive());
+  ASSERT_EQ(window.Worker(), nullptr);
+  TransferWatch watch(window);
+  window.Programm->trigger();
+  EXPECT_TRUE(watch.dialog_seen);
+  EXPECT_FALSE(watch.live_worker_during_transfer);
+  EXPECT_EQ(watch.outcome, QStringLiteral("Программирование завершено успешно"));
+  EXPECT_NE(window.Worker(), nullptr);
+  EXPECT_FALSE(window.Timer2->isActive());
+}
+
+// The same for the port dialog: the first start waits for it and follows it.
+TEST_F(LiveWorkerTest, ThePortDialogBeforeTimer2sFirstShotHoldsTheLiveStartUntilItCloses) {
+  window_ = std::make_unique<LiveWindow>();
+  LiveWindow& window = *window_;
+  window.show();
+  ASSERT_TRUE(window.Timer2->isActive());
+  bool live_while_open = false;
+  bool seen = false;
+  QTimer closer;
+  closer.setInterval(2);
+  QElapsedTimer open_for;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    if (!seen) open_for.start();
+    seen = true;
+    if (window.Worker()) live_while_open = true;
+    if (open_for.elapsed() > 400) dialog->reject();
+  });
+  closer.start();
+  window.ComPortConfig->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(live_while_open);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+}
+
+// A key presented just before a transfer: the worker's hand-over of it is queued to the window
+// when the transfer stops the worker. The hand-over gave way, so it must stay given up: no key
+// placed in the grid after the page was stored for the transfer. What the grid shows after the
+// run is what the controller holds.
+TEST_F(LiveWorkerTest, AStopRacingAPresentedKeyPlacesNoKeyAfterThePageWasStored) {
+  const QString code = QStringLiteral("0123456789ABCDEF");
+  LiveWindow& window = ShowWindow();
+  window.script_messages = true;
+  Select(kArmingPage);
+  KeyGrid& grid = *PanelOf<ArmingPanel>(kArmingPage).StringGrid1;
+  ASSERT_EQ(grid.Cells(KeyGrid::kCodeColumn, 1), QString(16, ' '));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+  NextRequest(kCmdIdentify);
+
+  // From here the window's thread takes no events until the transfer's dialog runs, so the
+  // worker's hand-over of the key waits in the queue when the transfer stops the worker.
+  const int asked = controller().Requests(kCmdKey);
+  controller().PresentKey({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF});
+  ASSERT_TRUE(controller().WaitRequests(kCmdKey, asked + 1, 10s));
+  std::this_thread::sleep_for(300ms);  // the reply is read and the hand-over queued
+  TransferWatch watch(window);
+  window.Programm->trigger();
+
+  ASSERT_TRUE(watch.dialog_seen);
+  EXPECT_EQ(watch.outcome, QStringLiteral("Программирование завершено успешно"));
+  // Row 1 as the window shows it and as the controller holds it.
+  ConfigImage programmed;
+  const std::vector<std::uint8_t> touch =
+      controller().Memory(Toucheeprom::kAddress, Toucheeprom::size());
+  std::copy(touch.begin(), touch.end(), programmed.touch.data());
+  EXPECT_EQ(grid.Cells(KeyGrid::kCodeColumn, 1),
+            QString::fromLatin1(Key(std::as_const(programmed), 1).code()));
+  EXPECT_EQ(grid.Cells(KeyGrid::kCodeColumn, 1), QString(16, ' '));
+}
+
+// Each synchronous hand-over, stopped while its call still waits in the window's queue, is
+// dropped: no key placed, no duplicate-key box shown later (over a transfer dialog, say).
+TEST_F(LiveWorkerTest, AHandOverStoppedBeforeItsCallRanNeverRunsLater) {
+  LiveWindow& window = ShowWindow();
+  window.script_messages = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Worker() != nullptr; }, 2000));
+  window.StopLiveWorker();
+  Select(kArmingPage);
+  KeyGrid& grid = *PanelOf<ArmingPanel>(kArmingPage).StringGrid1;
+  ASSERT_EQ(grid.Cells(KeyGrid::kCodeColumn, 1), QString(16, ' '));
+  const struct {
+    const char* name;
+    std::function<void(WindowLiveView&)> hand_over;
+  } cases[] = {
+      {"key placed",
+       [](WindowLiveView& view) { EXPECT_FALSE(view.PlaceKey("0123456789ABCDEF").has_value()); }},
+      {"duplicate-key box", [](WindowLiveView& view) { view.ShowWarning("caption", "text"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::stop_source stop;
+    WindowLiveView view(window, stop.get_token());
+    std::thread worker([&] { c.hand_over(view); });
+    std::this_thread::sleep_for(200ms);  // the call is queued; this thread takes no events
+    stop.request_stop();
+    worker.join();
+    QTest::qWait(200);
+    EXPECT_EQ(window.messages, QStringList());
+    EXPECT_EQ(grid.Cells(KeyGrid::kCodeColumn, 1), QString(16, ' '));
+  }
 }
 
 }  // namespace

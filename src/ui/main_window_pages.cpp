@@ -9,6 +9,7 @@
 
 #include "ui/edit_history.h"
 #include "ui/main_window.h"
+#include "ui/open_editors.h"
 #include "ui/page_arming.h"
 #include "ui/page_clock.h"
 #include "ui/page_connection.h"
@@ -110,11 +111,17 @@ PagePanel* TForm1::Panel(int page) const {
 }
 
 void TForm1::StorePage(int page) {
-  if (MovesValues(page) && panels_[page]) panels_[page]->StorePage(image_, page);
+  if (!MovesValues(page) || !panels_[page]) return;
+  // A cell still being typed into is part of what the page shows.
+  CommitOpenEditors(panels_[page]);
+  panels_[page]->StorePage(image_, page);
 }
 
 void TForm1::LoadPage(int page) {
-  if (MovesValues(page) && panels_[page]) panels_[page]->LoadPage(image_, page);
+  if (!MovesValues(page) || !panels_[page]) return;
+  // An editor left open would put its stale text back over what is loaded when it closes.
+  DropOpenEditors(panels_[page]);
+  panels_[page]->LoadPage(image_, page);
 }
 
 void TForm1::ShowPage(int page) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "ui/close_on_signals.h"
 #include "ui/main_window.h"
 #include "ui/single_instance.h"
 #include "ui/start_options.h"
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
 
   try {
     zt::ui::TForm1 window;
+    // The session's end closes the window as the user's close does.
+    zt::ui::CloseOnSignals session_end;
+    QObject::connect(&session_end, &zt::ui::CloseOnSignals::Received, &window,
+                     &zt::ui::TForm1::CloseOnRequest);
     window.show();
     app.exec();
   } catch (const std::exception& error) {

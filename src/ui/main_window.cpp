@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -15,6 +17,7 @@
 #include "ui/live_worker.h"
 #include "ui/main_window_dialogs.h"
 #include "ui/status_panel.h"
+#include "ui/transfer_dialog.h"
 
 // The glyphs live in this static library: referencing them keeps them in the program.
 static void InitResources() {
@@ -132,6 +135,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  closed_ = true;
   Timer2->stop();
   FormClose();
   StopLiveWorker();
@@ -139,6 +143,30 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::N7Click() {
+  close();
+}
+
+void TForm1::CloseOnRequest() {
+  if (closed_) return;
+  close_requested_ = true;
+  if (transfer_running_) {
+    // The transfer's command closes the window once the run is over.
+    if (auto* dialog = findChild<TFormReadWriteAtion*>()) dialog->CloseWhenDone();
+    return;
+  }
+  // What the user has open over the window is dismissed as Esc would: menus first, innermost
+  // first (one that refuses to close ends the round), then boxes and dialogs. The handlers that
+  // opened them return once the window is closed, and nothing they do after that reaches the
+  // port.
+  for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+    popup->close();
+    QWidget* next = QApplication::activePopupWidget();
+    popup = next == popup ? nullptr : next;
+  }
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog && dialog->isVisible()) dialog->reject();
+  }
   close();
 }
 
@@ -153,6 +181,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::Timer2Timer() {
   Timer2->stop();
+  if (closed_) return;
   StartLiveWorker();
 }
 

@@ -163,6 +163,9 @@ class TForm1 : public QMainWindow {
   void SearchFieldChange();
   void SearchFieldEnter();
   void N7Click();
+  // Closes the window as the user's close does, whatever it is doing: a transfer runs to its end
+  // first, boxes and dialogs on show are dismissed. For the session's end (signals).
+  void CloseOnRequest();
   void Timer2Timer();
   // The clock controls (page 10): the controller's clock field has the focus, a mouse button
   // pressed on "Установить" (the keyboard does nothing there), "Синхро.".
@@ -237,6 +240,9 @@ class TForm1 : public QMainWindow {
   std::atomic<int> page_index_{kNoPage};
   int last_page_ = kNoPage;
   bool shown_ = false;
+  bool transfer_running_ = false;
+  bool close_requested_ = false;  // by CloseOnRequest, carried out when the transfer ends
+  bool closed_ = false;           // the window has been closed: the live link stays off
 };
 
 }  // namespace zt::ui

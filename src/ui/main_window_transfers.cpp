@@ -35,7 +35,9 @@ void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
   StorePage(last_page_);
   if (mode != TransferMode::ModeRead) LoadPage(last_page_);
   history_->Reset(image_);
+  transfer_running_ = true;
   const bool done = RunTransfer(mode);
+  transfer_running_ = false;
   // Whatever the outcome, the page shows the image as the run left it.
   if (mode == TransferMode::ModeRead) {
     LoadPage(last_page_);
@@ -45,6 +47,12 @@ void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
     history_->Reset(image_);
   }
   if (done && mode != TransferMode::ModeCompare) SetReference(image_);
+  if (close_requested_) {
+    // The session ended during the run: the window closes now, the live link stays off.
+    action->setEnabled(true);
+    CloseOnRequest();
+    return;
+  }
   StartLiveWorker();
   action->setEnabled(true);
 }
@@ -70,7 +78,7 @@ void TForm1::ComPortConfigExecute() {
   }
   PortDialogOpen = false;
   ShowPortState();
-  if (first_start_pending) Timer2->start();
+  if (first_start_pending && !closed_) Timer2->start();
 }
 
 void TForm1::RunPortDialog() {

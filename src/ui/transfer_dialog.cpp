@@ -48,6 +48,12 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
 void TFormReadWriteAtion::AllowClose() {
   Button1->setEnabled(true);
   Button1->setFocus();
+  if (close_when_done_) Button1Click();
+}
+
+void TFormReadWriteAtion::CloseWhenDone() {
+  close_when_done_ = true;
+  if (Button1->isEnabled()) Button1Click();
 }
 
 void TFormReadWriteAtion::Button1Click() {

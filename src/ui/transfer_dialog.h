@@ -25,6 +25,8 @@ class TFormReadWriteAtion : public QDialog {
 
   // Called by the worker when the run is over; until then the dialog cannot be closed.
   void AllowClose();
+  // The window is closing: "Закрыть" is pressed by itself as soon as the run is over.
+  void CloseWhenDone();
   void Button1Click();
   // The worker ends the modal display once "Закрыть" was pressed.
   void CloseByWorker();
@@ -36,6 +38,7 @@ class TFormReadWriteAtion : public QDialog {
 
  private:
   bool closing_by_worker_ = false;
+  bool close_when_done_ = false;
 };
 
 }  // namespace zt::ui

@@ -42,6 +42,10 @@ const std::vector<Command>& Commands() {
       {{QStringLiteral("diff"), QStringLiteral("ФАЙЛ1 ФАЙЛ2"),
         QStringLiteral("показать параметры, которые различаются (значение в ФАЙЛЕ1 | в ФАЙЛЕ2)")},
        &RunDiff},
+      {{QStringLiteral("report"), QStringLiteral("ФАЙЛ -o ОТЧЁТ [--changed] [--secrets]"),
+        QStringLiteral("отчёт о конфигурации из ФАЙЛА в ОТЧЁТ (.pdf или .html); --changed: только "
+                       "отличия от заводской, --secrets: с PIN кодом и паролями")},
+       &RunReport},
       {{QStringLiteral("program"), QStringLiteral("--port ПОРТ ФАЙЛ"),
         QStringLiteral("запрограммировать контроллер конфигурацией из ФАЙЛА")},
        &RunProgram},

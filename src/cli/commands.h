@@ -14,6 +14,7 @@ namespace zt::cli {
 int RunNew(const QStringList& args);
 int RunShow(const QStringList& args);
 int RunDiff(const QStringList& args);
+int RunReport(const QStringList& args);
 int RunProgram(const QStringList& args);
 int RunRead(const QStringList& args);
 int RunCompare(const QStringList& args);

@@ -36,13 +36,16 @@ void GeneralPage(std::vector<Setting>& out) {
   auto general = [](auto& im) { return General(im); };
   PageBuilder page(out, PageKind::kGeneral, 0, "general");
   page.Group("Безопасность");
-  page.Text("PIN код", "pin", 8, "00000000; ", Read(general, &C::pin), Write(general, &W::set_pin));
+  page.Text("PIN код", "pin", 8, "00000000; ", Read(general, &C::pin), Write(general, &W::set_pin))
+      .secret = true;
   page.Text("Номер телефона SMS центра", "sms_centre", 18, "#00000000000000000; ",
             Read(general, &C::sms_centre), Write(general, &W::set_sms_centre));
   page.Text("Пароль доступа для DTMF управления", "dtmf_password", 4, "0000; ",
-            Read(general, &C::dtmf_password), Write(general, &W::set_dtmf_password));
+            Read(general, &C::dtmf_password), Write(general, &W::set_dtmf_password))
+      .secret = true;
   page.Text("Пароль доступа для SMS управления", "sms_password", 8, "nnnnnnnn; ",
-            Read(general, &C::sms_password), Write(general, &W::set_sms_password));
+            Read(general, &C::sms_password), Write(general, &W::set_sms_password))
+      .secret = true;
   page.Check("DTMF управление только с телефонов из списка", "dtmf_control_only_listed",
              Read(general, &C::dtmf_control_only_listed),
              Write(general, &W::set_dtmf_control_only_listed));

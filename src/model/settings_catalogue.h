@@ -43,9 +43,10 @@ struct Setting {
   const ItemList* items = nullptr;  // kList; kTime: the periods
   // An out-of-list index shown as the stored value it came from (the connection time).
   int (*stored_of_index)(int index) = nullptr;
-  int max_length = 0;  // kText
-  std::string mask;    // kText: the edit's mask in Qt's inputMask notation, "" for free text
-  std::string key;     // dotted JSON path with array indices from 0: "connections[0].call.count"
+  int max_length = 0;   // kText
+  std::string mask;     // kText: the edit's mask in Qt's inputMask notation, "" for free text
+  std::string key;      // dotted JSON path with array indices from 0: "connections[0].call.count"
+  bool secret = false;  // the PIN code and the passwords: a printed report hides them unless asked
   std::function<SettingValue(const ConfigImage&)> get;
   std::function<void(ConfigImage&, const SettingValue&)> set;
 

@@ -61,12 +61,11 @@ struct PollOutcome {
 PollOutcome Poll(TComPort& port) {
   PanelView view;
   LiveCycle cycle(port, view);
-  const std::optional<std::uint8_t> state = cycle.PollState();
+  const PollResult result = cycle.PollState();
   PollOutcome outcome;
-  // The window counts a modem state of 0xFF as a failed poll only to skip the page's job; the
-  // controller did answer.
-  outcome.answered = state.has_value() || view.status == ModemStateText(0xFF);
-  outcome.usable = state.has_value();
+  // A modem state of 0xFF holds the window's page job back, but the controller did answer.
+  outcome.answered = result.kind == PollResult::Kind::kAnswered;
+  outcome.usable = result.JobMayRun();
   if (!view.version.empty()) outcome.lines << QStringLiteral("Версия: ") + Text(view.version);
   outcome.lines << Text(view.status);
   return outcome;

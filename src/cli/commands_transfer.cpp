@@ -1,5 +1,6 @@
 // The transfer commands: program, read, compare, and the list of ports.
 #include <QCommandLineParser>
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -13,6 +14,7 @@
 #include "link/transfer.h"
 #include "model/atomic_file.h"
 #include "model/config_file.h"
+#include "model/image_blocks.h"
 
 namespace zt::cli {
 namespace {
@@ -122,22 +124,21 @@ int ExitCodeOf(const TransferResult& result) {
 bool ReadRemainingBlocks(TComPort& port, const TransferEngine& engine, int blocks_received,
                          ConfigImage& controller, TerminalView& view) {
   ConfigImage received = engine.received();
-  for (int k = 1; k <= blocks_received; ++k) {
-    std::copy_n(TransferBlock(received, k).bytes, kBlockSize, TransferBlock(controller, k).bytes);
+  for (int k = 0; k < blocks_received; ++k) {
+    std::ranges::copy(BlockBytes(received, k), BlockBytes(controller, k).begin());
   }
   ControllerProtocol protocol(port);
   try {
-    for (int k = blocks_received + 1; k <= TransferEngine::kBlocks; ++k) {
-      const BlockRef block = TransferBlock(received, k);
-      view.ShowStep(TransferEngine::VerifyText(k));
-      const ProtocolResult r =
-          protocol.ReadBlock(block.address, std::span(block.bytes, kBlockSize),
-                             [&view](int done, int total) { view.ShowProgress(done, total); });
+    for (int k = blocks_received; k < kBlockCount; ++k) {
+      const auto block = BlockBytes(received, k);
+      view.ShowStep(TransferEngine::VerifyText(k + 1));
+      const ProtocolResult r = protocol.ReadBlock(
+          BlockAddress(k), block, [&view](int done, int total) { view.ShowProgress(done, total); });
       if (!r) {
-        view.ShowOutcome(r.failure, false);
+        view.ShowOutcome(FailureText(r, port.Port()), false);
         return false;
       }
-      std::copy_n(block.bytes, kBlockSize, TransferBlock(controller, k).bytes);
+      std::ranges::copy(block, BlockBytes(controller, k).begin());
     }
   } catch (const EComPort& e) {
     view.ShowOutcome(e.what(), false);

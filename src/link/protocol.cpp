@@ -40,6 +40,22 @@ void CheckRange(std::uint32_t address, std::size_t length) {
 
 }  // namespace
 
+std::string FailureText(const ProtocolResult& result, const std::string& port) {
+  switch (result.failure) {
+    case ProtocolFailure::kNone:
+      break;
+    case ProtocolFailure::kNotFound:
+      return TextNotFound() + port;
+    case ProtocolFailure::kUnsupported:
+      return TextVersion() + result.version + TextNotSupported();
+    case ProtocolFailure::kTransfer:
+      return TextTransfer();
+    case ProtocolFailure::kRefused:
+      return TextTransferCode() + std::to_string(result.status);
+  }
+  return {};
+}
+
 bool IsSupportedVersion(const std::string& version) {
   return version == " S.05.03" || version == "ST.05.03";
 }
@@ -74,11 +90,11 @@ ProtocolResult ControllerProtocol::Identify() {
   const std::uint8_t request[] = {kCmdIdentify};
   const IdentityReply reply =
       ParseIdentityReply(Exchange(request, static_cast<int>(kIdentityReplyLength)));
-  if (!reply.ok()) return ProtocolResult::Failed(TextNotFound() + port_.Port());
+  if (!reply.ok()) return ProtocolResult::Failed(ProtocolFailure::kNotFound);
   version_ = reply.version;
   if (version_sink_) version_sink_(version_);
   if (!IsSupportedVersion(version_))
-    return ProtocolResult::Failed(TextVersion() + version_ + TextNotSupported());
+    return ProtocolResult::Failed(ProtocolFailure::kUnsupported, 0, version_);
   return ProtocolResult::Done();
 }
 
@@ -100,9 +116,9 @@ ProtocolResult ControllerProtocol::WriteBlock(std::uint32_t address,
       case ReplyError::kCommand:
       case ReplyError::kEcho:
       case ReplyError::kStatus:
-        return ProtocolResult::Failed(TextTransferCode() + std::to_string(reply.status));
+        return ProtocolResult::Failed(ProtocolFailure::kRefused, reply.status);
       default:
-        return ProtocolResult::Failed(TextTransfer());
+        return ProtocolResult::Failed(ProtocolFailure::kTransfer);
     }
     done += n;
     if (progress) progress(done, total);
@@ -121,7 +137,7 @@ ProtocolResult ControllerProtocol::ReadBlock(std::uint32_t address, std::span<st
     const auto count = static_cast<std::uint8_t>(n);
     const ReadReply reply = ParseReadReply(
         Exchange(ReadRequest(at, count), static_cast<int>(ReadReplyLength(count))), at, count);
-    if (!reply.ok()) return ProtocolResult::Failed(TextTransfer());
+    if (!reply.ok()) return ProtocolResult::Failed(ProtocolFailure::kTransfer);
     std::copy(reply.data.begin(), reply.data.end(), buffer.begin() + done);
     done += n;
     if (progress) progress(done, total);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "link/com_port.h"
 
@@ -15,14 +16,31 @@ using ProgressSink = std::function<void(int done, int total)>;
 // Receives the version display text (Windows-1251 bytes) from Identify.
 using VersionSink = std::function<void(const std::string& version)>;
 
-// Done, or failed with the fixed text to show (Windows-1251 bytes).
-struct ProtocolResult {
-  bool ok = true;
-  std::string failure;
-  static ProtocolResult Done() { return {}; }
-  static ProtocolResult Failed(std::string text) { return {false, std::move(text)}; }
-  explicit operator bool() const { return ok; }
+// Why an exchange failed. Callers decide on this; the text shown for it comes from FailureText.
+enum class ProtocolFailure : std::uint8_t {
+  kNone = 0,
+  kNotFound,     // identification: no reply passed the frame checks and the command byte
+  kUnsupported,  // identification: a controller answered with a version this tool does not serve
+  kTransfer,     // block write or read: no valid reply, or a read reply that did not echo
+  kRefused,      // block write: the reply did not echo the request, or its status was not 0
 };
+
+// Done, or failed with its cause and what the cause's text needs.
+struct ProtocolResult {
+  ProtocolFailure failure = ProtocolFailure::kNone;
+  std::uint8_t status = 0;  // kRefused: the reply's status byte as it came
+  std::string version;      // kUnsupported: the version that answered (Windows-1251 bytes)
+  static ProtocolResult Done() { return {}; }
+  static ProtocolResult Failed(ProtocolFailure failure, std::uint8_t status = 0,
+                               std::string version = {}) {
+    return {failure, status, std::move(version)};
+  }
+  explicit operator bool() const { return failure == ProtocolFailure::kNone; }
+};
+
+// The fixed text shown for a failed exchange (Windows-1251 bytes); `port` is the port's name,
+// which the text of kNotFound ends with. Empty for a result that did not fail.
+std::string FailureText(const ProtocolResult& result, const std::string& port);
 
 inline constexpr int kAttempts = 3;
 inline constexpr int kWriteChunk = 13;

@@ -1,5 +1,6 @@
 #include "link/transfer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <span>
 #include <thread>
@@ -20,21 +21,6 @@ void ClearStatusAndSeal(Flashsavearea& flash) {
 }
 
 }  // namespace
-
-BlockRef TransferBlock(ConfigImage& image, int k) {
-  switch (k) {
-    case 1:
-      return {Flashsavearea::kAddress, image.flash.data()};
-    case 2:
-      return {Eeprom::kAddress, image.eeprom.data()};
-    case 3:
-      return {Exteeprom::kAddress, image.ext.data()};
-    case 4:
-      return {Modemeeprom::kAddress, image.modem.data()};
-    default:
-      return {Toucheeprom::kAddress, image.touch.data()};
-  }
-}
 
 std::string TransferEngine::WriteText(int k) {
   return BlockText("Программирование", k);
@@ -57,6 +43,12 @@ ProgressSink TransferEngine::Progress() {
 TransferResult TransferEngine::Fail(std::string text, int blocks_done) {
   view_.ShowOutcome(text, false);
   return {TransferOutcome::kFailed, std::move(text), blocks_done, false};
+}
+
+TransferResult TransferEngine::Fail(const ProtocolResult& exchange, int blocks_done) {
+  TransferResult result = Fail(FailureText(exchange, port_.Port()), blocks_done);
+  result.exchange = exchange;
+  return result;
 }
 
 TransferResult TransferEngine::Succeed(std::string text, TransferOutcome outcome, int blocks_done) {
@@ -86,22 +78,20 @@ TransferResult TransferEngine::Run() {
 
 TransferResult TransferEngine::RunProgram(ControllerProtocol& protocol) {
   view_.ShowStep(ToCp1251("Идентификация..."));
-  if (auto r = protocol.Identify(); !r) return Fail(r.failure, 0);
+  if (auto r = protocol.Identify(); !r) return Fail(r, 0);
   ClearStatusAndSeal(image_.flash);
   for (int k = 1; k <= kBlocks; ++k) {
-    const BlockRef mine = TransferBlock(image_, k);
-    const BlockRef back = TransferBlock(received_, k);
+    const auto mine = BlockBytes(image_, k - 1);
+    const auto back = BlockBytes(received_, k - 1);
     view_.ShowStep(WriteText(k));
-    if (auto r = protocol.WriteBlock(mine.address, std::span(mine.bytes, kBlockSize), Progress());
-        !r) {
-      return Fail(r.failure, k - 1);
+    if (auto r = protocol.WriteBlock(BlockAddress(k - 1), mine, Progress()); !r) {
+      return Fail(r, k - 1);
     }
     view_.ShowStep(VerifyText(k));
-    if (auto r = protocol.ReadBlock(back.address, std::span(back.bytes, kBlockSize), Progress());
-        !r) {
-      return Fail(r.failure, k - 1);
+    if (auto r = protocol.ReadBlock(BlockAddress(k - 1), back, Progress()); !r) {
+      return Fail(r, k - 1);
     }
-    if (!std::equal(mine.bytes, mine.bytes + kBlockSize, back.bytes)) {
+    if (!std::ranges::equal(mine, back)) {
       return Fail(ToCp1251("Ошибка в конфигурации контроллера"), k - 1);
     }
   }
@@ -114,32 +104,32 @@ TransferResult TransferEngine::RunProgram(ControllerProtocol& protocol) {
 
 TransferResult TransferEngine::RunRead(ControllerProtocol& protocol) {
   view_.ShowStep(ToCp1251("Идентификация..."));
-  if (auto r = protocol.Identify(); !r) return Fail(r.failure, 0);
+  if (auto r = protocol.Identify(); !r) return Fail(r, 0);
   for (int k = 1; k <= kBlocks; ++k) {
-    const BlockRef in = TransferBlock(received_, k);
+    const auto in = BlockBytes(received_, k - 1);
     view_.ShowStep(ReadText(k));
-    if (auto r = protocol.ReadBlock(in.address, std::span(in.bytes, kBlockSize), Progress()); !r) {
-      return Fail(r.failure, k - 1);
+    if (auto r = protocol.ReadBlock(BlockAddress(k - 1), in, Progress()); !r) {
+      return Fail(r, k - 1);
     }
     // Each block replaces the image's as soon as it has arrived whole.
-    std::copy(in.bytes, in.bytes + kBlockSize, TransferBlock(image_, k).bytes);
+    std::ranges::copy(in, BlockBytes(image_, k - 1).begin());
   }
   return Succeed(ToCp1251("Конфигурация считана"), TransferOutcome::kSuccess, kBlocks);
 }
 
 TransferResult TransferEngine::RunCompare(ControllerProtocol& protocol) {
   view_.ShowStep(ToCp1251("Идентификация..."));
-  if (auto r = protocol.Identify(); !r) return Fail(r.failure, 0);
+  if (auto r = protocol.Identify(); !r) return Fail(r, 0);
   ClearStatusAndSeal(image_.flash);
   for (int k = 1; k <= kBlocks; ++k) {
-    const BlockRef mine = TransferBlock(image_, k);
-    const BlockRef in = TransferBlock(received_, k);
+    const auto mine = BlockBytes(image_, k - 1);
+    const auto in = BlockBytes(received_, k - 1);
     view_.ShowStep(VerifyText(k));
-    if (auto r = protocol.ReadBlock(in.address, std::span(in.bytes, kBlockSize), Progress()); !r) {
-      return Fail(r.failure, k - 1);
+    if (auto r = protocol.ReadBlock(BlockAddress(k - 1), in, Progress()); !r) {
+      return Fail(r, k - 1);
     }
     if (k == 1) ClearStatusAndSeal(received_.flash);
-    if (!std::equal(mine.bytes, mine.bytes + kBlockSize, in.bytes)) {
+    if (!std::ranges::equal(mine, in)) {
       TransferResult result =
           Fail(ToCp1251("Конфигурация контроллера отличается от текущей"), k - 1);
       result.outcome = TransferOutcome::kDiffers;

@@ -10,6 +10,7 @@
 #include "link/com_port.h"
 #include "link/protocol.h"
 #include "model/blocks.h"
+#include "model/image_blocks.h"
 
 namespace zt {
 
@@ -43,11 +44,12 @@ struct TransferResult {
   std::string text;     // the outcome text as shown (Windows-1251)
   int blocks_done = 0;  // blocks fully transferred (and, for program and compare, checked)
   bool finish_sent = false;
+  ProtocolResult exchange = {};  // the failed exchange, when one ended the run
 };
 
 class TransferEngine {
  public:
-  static constexpr int kBlocks = 5;
+  static constexpr int kBlocks = kBlockCount;
 
   TransferEngine(TComPort& port, ConfigImage& image, TransferMode mode, TransferView& view);
 
@@ -72,6 +74,7 @@ class TransferEngine {
   TransferResult RunRead(ControllerProtocol& protocol);
   TransferResult RunCompare(ControllerProtocol& protocol);
   TransferResult Fail(std::string text, int blocks_done);
+  TransferResult Fail(const ProtocolResult& exchange, int blocks_done);
   TransferResult Succeed(std::string text, TransferOutcome outcome, int blocks_done);
   ProgressSink Progress();
 
@@ -81,13 +84,5 @@ class TransferEngine {
   TransferView& view_;
   ConfigImage received_;
 };
-
-// Block k (1..5) of an image in transfer order: Flashsavearea, Eeprom, Exteeprom, Modemeeprom,
-// Toucheeprom, with its device address.
-struct BlockRef {
-  std::uint32_t address;
-  std::uint8_t* bytes;
-};
-BlockRef TransferBlock(ConfigImage& image, int k);
 
 }  // namespace zt

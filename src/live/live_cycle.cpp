@@ -78,7 +78,7 @@ LiveCycle::CycleEnd LiveCycle::RunCycle() {
 LiveCycle::CycleEnd LiveCycle::PortCycle(LiveJob job, PortTurn& turn) {
   using Kind = LiveJob::Kind;
   if (job.kind == Kind::kClock) view_.ShowPcClock(PcClockText(std::chrono::system_clock::now()));
-  if (!PollState()) return CycleEnd::kPolled;
+  if (!PollState().JobMayRun()) return CycleEnd::kPolled;
   switch (job.kind) {
     case Kind::kClock:
       ClockStep();
@@ -95,7 +95,7 @@ LiveCycle::CycleEnd LiveCycle::PortCycle(LiveJob job, PortTurn& turn) {
   return CycleEnd::kPolled;
 }
 
-std::optional<std::uint8_t> LiveCycle::PollState() {
+PollResult LiveCycle::PollState() {
   const std::optional<std::string> line = link_.PollState();
   IdentityReply reply;
   if (line)
@@ -106,17 +106,16 @@ std::optional<std::uint8_t> LiveCycle::PollState() {
     view_.ShowStatus(NotFoundText(port_.Port()));
     // A reply that came back whole but with a foreign command byte leaves the version as it was.
     if (reply.error != ReplyError::kCommand) view_.ShowVersion(std::string());
-    return std::nullopt;
+    return {};
   }
   if (!IsSupportedVersion(reply.version)) {
     view_.ShowStatus(UnsupportedText(reply.version));
     view_.ShowVersion(reply.version);
-    return std::nullopt;
+    return {PollResult::Kind::kUnsupported, 0, reply.version};
   }
   view_.ShowStatus(ModemStateText(reply.modem_state));
   view_.ShowVersion(reply.version);
-  if (reply.modem_state == 0xFF) return std::nullopt;
-  return reply.modem_state;
+  return {PollResult::Kind::kAnswered, reply.modem_state, reply.version};
 }
 
 }  // namespace zt

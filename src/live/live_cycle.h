@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <stop_token>
 #include <string>
 
@@ -17,6 +16,25 @@
 #include "live/live_view.h"
 
 namespace zt {
+
+// What the live identification found.
+struct PollResult {
+  enum class Kind : std::uint8_t {
+    kNoAnswer,     // nothing usable came back: silence, a malformed line, a foreign command byte
+    kAnswered,     // a supported controller answered with its modem state and version
+    kUnsupported,  // a controller answered with a version this tool does not serve
+  };
+  // The modem state the controller reports while it cannot tell its own state; the page's job
+  // waits for a better one.
+  static constexpr std::uint8_t kUnknownModemState = 0xFF;
+
+  Kind kind = Kind::kNoAnswer;
+  std::uint8_t modem_state = 0;  // kAnswered only
+  std::string version;           // kAnswered and kUnsupported (Windows-1251 bytes)
+
+  // Whether the page's job may follow the poll.
+  bool JobMayRun() const { return kind == Kind::kAnswered && modem_state != kUnknownModemState; }
+};
 
 class LiveCycle {
  public:
@@ -48,9 +66,8 @@ class LiveCycle {
   // The job read at the start of the latest cycle.
   LiveJob CurrentJob() const { return current_job_.load(); }
 
-  // The live identification with its panel texts: the modem state, or nothing on failure
-  // (a modem state of 0xFF counts as failure too).
-  std::optional<std::uint8_t> PollState();
+  // The live identification with its panel texts.
+  PollResult PollState();
 
  private:
   using PortTurn = std::unique_lock<PortGuard>;

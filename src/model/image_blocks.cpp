@@ -33,4 +33,11 @@ std::uint32_t BlockAddress(int k) {
   return kAddresses[static_cast<std::size_t>(k)];
 }
 
+const char* BlockName(int k) {
+  constexpr std::array<const char*, kBlockCount> kNames{"Flashsavearea", "Eeprom", "Exteeprom",
+                                                        "Modemeeprom", "Toucheeprom"};
+  assert(k >= 0 && k < kBlockCount);
+  return kNames[static_cast<std::size_t>(k)];
+}
+
 }  // namespace zt

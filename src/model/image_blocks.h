@@ -17,5 +17,7 @@ std::span<Byte, kBlockSize> BlockBytes(ConfigImage& image, int k);
 std::span<const Byte, kBlockSize> BlockBytes(const ConfigImage& image, int k);
 // The device address of block k.
 std::uint32_t BlockAddress(int k);
+// The class name of block k ("Flashsavearea" ...), for messages.
+const char* BlockName(int k);
 
 }  // namespace zt

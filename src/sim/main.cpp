@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/config_file.h"
+#include "model/image_blocks.h"
 #include "sim/control.h"
 #include "sim/controller.h"
 #include "sim/pty_server.h"
@@ -94,11 +95,9 @@ Options ParseArguments(int argc, char** argv) {
 void LoadMemory(Controller& controller, const std::string& path) {
   zt::ConfigImage image;
   if (zt::LoadImage(path, image) != zt::kLoadOk) Die("cannot load " + path);
-  controller.SetMemory(image.flash.kAddress, image.flash.span());
-  controller.SetMemory(image.eeprom.kAddress, image.eeprom.span());
-  controller.SetMemory(image.ext.kAddress, image.ext.span());
-  controller.SetMemory(image.modem.kAddress, image.modem.span());
-  controller.SetMemory(image.touch.kAddress, image.touch.span());
+  for (int k = 0; k < zt::kBlockCount; ++k) {
+    controller.SetMemory(zt::BlockAddress(k), zt::BlockBytes(image, k));
+  }
 }
 
 void WriteOut(const std::string& text) {

@@ -64,7 +64,7 @@ TEST_F(ProtocolTest, IdentifyAcceptsBothVersions) {
     versions_.clear();
     controller().SetVersion(version);
     const ProtocolResult r = protocol_.Identify();
-    EXPECT_TRUE(r.ok) << version << ": " << FromCp1251(r.failure);
+    EXPECT_TRUE(r) << version << ": " << FromCp1251(FailureText(r, port_.Port()));
     EXPECT_EQ(versions_, (std::vector<std::string>{" ", version}));
     EXPECT_EQ(protocol_.version(), version);
   }
@@ -129,8 +129,14 @@ TEST_F(ProtocolTest, IdentifyFailuresAttemptsAndVersionDisplay) {
     if (c.fault) Fault(c.fault);
     versions_.clear();
     const ProtocolResult r = protocol_.Identify();
-    EXPECT_EQ(r.ok, c.ok);
-    EXPECT_EQ(r.failure, c.ok ? "" : c.failure ? ToCp1251(c.failure) : NotFound());
+    EXPECT_EQ(static_cast<bool>(r), c.ok);
+    // A version given with the failure makes it kUnsupported, and the result carries it.
+    EXPECT_EQ(r.failure, c.ok        ? ProtocolFailure::kNone
+                         : c.failure ? ProtocolFailure::kUnsupported
+                                     : ProtocolFailure::kNotFound);
+    EXPECT_EQ(FailureText(r, port_.Port()), c.ok        ? ""
+                                            : c.failure ? ToCp1251(c.failure)
+                                                        : NotFound());
     EXPECT_EQ(versions_, c.sink);
     EXPECT_EQ(controller().Requests(kCmdIdentify), c.attempts);
   }
@@ -139,7 +145,7 @@ TEST_F(ProtocolTest, IdentifyFailuresAttemptsAndVersionDisplay) {
 TEST_F(ProtocolTest, SilentControllerCostsThreeReadWindows) {
   Fault("silence");
   const auto start = Clock::now();
-  EXPECT_FALSE(protocol_.Identify().ok);
+  EXPECT_FALSE(protocol_.Identify());
   // Three windows of 415 ms each.
   EXPECT_GE(MsSince(start), 3 * 415 - 30);
   EXPECT_LE(MsSince(start), 3 * 415 + 1500);
@@ -155,7 +161,7 @@ TEST_F(ProtocolTest, ExchangeReturnsTheLastShortReplyAsReceived) {
 
 TEST_F(ProtocolTest, WriteBlockStoresChunksOf13AndReportsProgress) {
   const Bytes data = Pattern(256, 3);
-  ASSERT_TRUE(protocol_.WriteBlock(264, data, progress_sink_).ok);
+  ASSERT_TRUE(protocol_.WriteBlock(264, data, progress_sink_));
   EXPECT_EQ(controller().Memory(264, 256), data);
   EXPECT_EQ(controller().Memory(263, 1), Bytes{0});  // nothing outside the block
   EXPECT_EQ(controller().Memory(520, 1), Bytes{0});
@@ -202,8 +208,8 @@ TEST_F(ProtocolTest, WriteBlockFailuresStopAtOnce) {
     // The fourth chunk fails; the first three were stored and reported.
     Fault((std::string(c.fault) + " cmd=12 skip=3").c_str());
     const ProtocolResult r = protocol_.WriteBlock(0, data, progress_sink_);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.failure, ToCp1251(c.text));
+    EXPECT_FALSE(r);
+    EXPECT_EQ(FailureText(r, port_.Port()), ToCp1251(c.text));
     EXPECT_EQ(controller().Requests(kCmdWrite), 3 + c.attempts);
     ASSERT_FALSE(progress_.empty());
     EXPECT_EQ(progress_.back(), std::make_pair(39, 256));
@@ -216,7 +222,7 @@ TEST_F(ProtocolTest, ReadBlockAt1032AsksFor255AndThen1) {
   const Bytes data = Pattern(256, 5);
   controller().SetMemory(1032, data);
   Bytes buffer(256, 0xEE);
-  ASSERT_TRUE(protocol_.ReadBlock(1032, buffer, progress_sink_).ok);
+  ASSERT_TRUE(protocol_.ReadBlock(1032, buffer, progress_sink_));
   EXPECT_EQ(buffer, data);
   const auto log = controller().RequestLog();
   ASSERT_EQ(log.size(), 2u);
@@ -236,8 +242,8 @@ TEST_F(ProtocolTest, ReadBlockFailureKeepsEarlierChunks) {
     progress_.clear();
     Bytes buffer(256, 0xEE);
     const ProtocolResult r = protocol_.ReadBlock(520, buffer, progress_sink_);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.failure, ToCp1251("Ошибка передачи данных"));
+    EXPECT_EQ(r.failure, ProtocolFailure::kTransfer);
+    EXPECT_EQ(FailureText(r, port_.Port()), ToCp1251("Ошибка передачи данных"));
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 255), Bytes(data.begin(), data.begin() + 255));
     EXPECT_EQ(buffer[255], 0xEE);
     EXPECT_EQ(progress_.back(), std::make_pair(255, 256));
@@ -250,7 +256,7 @@ TEST_F(ProtocolTest, AlteredByteReadsBackAsTheControllerSendsIt) {
   controller().SetMemory(0, data);
   Fault("alter 9");
   Bytes buffer(256);
-  ASSERT_TRUE(protocol_.ReadBlock(0, buffer).ok);
+  ASSERT_TRUE(protocol_.ReadBlock(0, buffer));
   for (std::size_t i = 0; i < 256; ++i)
     EXPECT_EQ(buffer[i], i == 9 ? static_cast<std::uint8_t>(~data[i]) : data[i]) << i;
 }
@@ -261,7 +267,7 @@ TEST_F(ProtocolTest, RunsBeyond24BitAddressesAreRefusedBeforeSending) {
   EXPECT_THROW(protocol_.WriteBlock(kAddressLimit - 1, two), std::out_of_range);
   EXPECT_THROW(protocol_.ReadBlock(kAddressLimit, buffer), std::out_of_range);
   EXPECT_TRUE(controller().RequestLog().empty());
-  EXPECT_TRUE(protocol_.WriteBlock(kAddressLimit - 2, Bytes{}).ok);  // nothing to do
+  EXPECT_TRUE(protocol_.WriteBlock(kAddressLimit - 2, Bytes{}));  // nothing to do
 }
 
 TEST_F(ProtocolTest, FinishProgrammingSendsOnceAndReadsNothing) {
@@ -272,7 +278,7 @@ TEST_F(ProtocolTest, FinishProgrammingSendsOnceAndReadsNothing) {
   EXPECT_LT(MsSince(start), 300);
   EXPECT_TRUE(controller().WaitRequests(kCmdFinish, 1, 2s));
   controller().ClearFaults();
-  ASSERT_TRUE(protocol_.Identify().ok);  // the line is free for the next exchange
+  ASSERT_TRUE(protocol_.Identify());  // the line is free for the next exchange
   EXPECT_EQ(controller().FinishCount(), 1);
 }
 
@@ -296,7 +302,7 @@ TEST_F(ProtocolTest, SettleLineOnASilentLineTakesTheReadWindow) {
 }
 
 TEST_F(ProtocolTest, VanishedDeviceRaisesAPortErrorWithoutHanging) {
-  ASSERT_TRUE(protocol_.Identify().ok);
+  ASSERT_TRUE(protocol_.Identify());
   sim_.server().Stop();  // the pseudo-terminal goes away under the open port
   const auto start = Clock::now();
   EXPECT_THROW(protocol_.Identify(), EComPort);

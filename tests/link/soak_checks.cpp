@@ -16,8 +16,9 @@ const std::string kTransferCode = "Ошибка передачи данных, �
 const std::string kBadConfig = "Ошибка в конфигурации контроллера";
 const std::string kDiffers = "Конфигурация контроллера отличается от текущей";
 
+// Block k (1..5, as the step texts count).
 const std::uint8_t* BlockOf(const ConfigImage& image, int k) {
-  return TransferBlock(const_cast<ConfigImage&>(image), k).bytes;
+  return BlockBytes(image, k - 1).data();
 }
 
 bool SameBlock(const ConfigImage& a, const ConfigImage& b, int k) {
@@ -34,14 +35,15 @@ bool EqualButStatus(ConfigImage a, ConfigImage b) {
 // Block k of the image as the controller sent it: its memory, but for any byte an alter fault
 // inverted on the way, which a read takes as it comes (its check byte is right).
 bool SameAsSent(const ConfigImage& image, const ConfigImage& memory, const RunPlan& plan, int k) {
-  const BlockRef block = TransferBlock(const_cast<ConfigImage&>(image), k);
+  const std::uint8_t* got = BlockOf(image, k);
+  const std::uint32_t address = BlockAddress(k - 1);
   const std::uint8_t* sent = BlockOf(memory, k);
   for (std::size_t i = 0; i < kBlockSize; ++i) {
-    if (block.bytes[i] == sent[i]) continue;
+    if (got[i] == sent[i]) continue;
     const auto altered = [&](const sim::Fault& f) {
       return f.kind == sim::FaultKind::kAlterRead &&
-             static_cast<std::uint32_t>(f.value) == block.address + i &&
-             block.bytes[i] == static_cast<std::uint8_t>(~sent[i]);
+             static_cast<std::uint32_t>(f.value) == address + i &&
+             got[i] == static_cast<std::uint8_t>(~sent[i]);
     };
     if (std::none_of(plan.faults.begin(), plan.faults.end(), altered)) return false;
   }
@@ -137,7 +139,8 @@ void CheckFailure(const RunFacts& f) {
 void CheckBlocks(const RunFacts& f) {
   const TransferMode mode = f.plan.mode;
   const int done = f.result.blocks_done;
-  if (FromCp1251(f.result.text).starts_with("Контроллер ")) {  // identification failed
+  if (f.result.exchange.failure == ProtocolFailure::kNotFound ||
+      f.result.exchange.failure == ProtocolFailure::kUnsupported) {  // identification failed
     EXPECT_TRUE(f.image == f.plan.image) << "image changed before identification";
     EXPECT_TRUE(f.memory == f.plan.memory);
     EXPECT_EQ(f.write_requests, 0);

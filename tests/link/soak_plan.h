@@ -72,7 +72,7 @@ class Planner {
         const int k = 1 + Below(TransferEngine::kBlocks);
         int at = Below(kBlockSize);
         if (k == 1 && (at == 0 || at == 9)) at = 5;
-        TransferBlock(plan.memory, k).bytes[at] ^= static_cast<std::uint8_t>(1 + Below(255));
+        BlockBytes(plan.memory, k - 1)[at] ^= static_cast<std::uint8_t>(1 + Below(255));
       }
     } else {
       Fill(plan.memory);
@@ -87,8 +87,8 @@ class Planner {
   bool Chance(int percent) { return Below(100) < percent; }
   std::uint8_t Byte() { return static_cast<std::uint8_t>(Below(256)); }
   void Fill(ConfigImage& image) {
-    for (int k = 1; k <= TransferEngine::kBlocks; ++k)
-      for (std::size_t i = 0; i < kBlockSize; ++i) TransferBlock(image, k).bytes[i] = Byte();
+    for (int k = 0; k < kBlockCount; ++k)
+      for (auto& b : BlockBytes(image, k)) b = Byte();
   }
 
   // The faults that make the tool wait out a read window cost time; those that spoil a reply

@@ -99,10 +99,8 @@ class Lane {
                  ModeName(plan.mode) + faults);
 
     sim::Controller& controller = sim_.controller();
-    for (int k = 1; k <= TransferEngine::kBlocks; ++k) {
-      BlockRef block = TransferBlock(const_cast<ConfigImage&>(plan.memory), k);
-      controller.SetMemory(block.address, std::span(block.bytes, kBlockSize));
-    }
+    for (int k = 0; k < kBlockCount; ++k)
+      controller.SetMemory(BlockAddress(k), BlockBytes(plan.memory, k));
     controller.ResetCounters();
     for (const sim::Fault& f : plan.faults) controller.AddFault(f);
 
@@ -167,10 +165,9 @@ class Lane {
  private:
   ConfigImage ControllerImage() {
     ConfigImage image;
-    for (int k = 1; k <= TransferEngine::kBlocks; ++k) {
-      BlockRef block = TransferBlock(image, k);
-      const auto bytes = sim_.controller().Memory(block.address, kBlockSize);
-      std::copy(bytes.begin(), bytes.end(), block.bytes);
+    for (int k = 0; k < kBlockCount; ++k) {
+      const auto bytes = sim_.controller().Memory(BlockAddress(k), kBlockSize);
+      std::ranges::copy(bytes, BlockBytes(image, k).begin());
     }
     return image;
   }

@@ -63,9 +63,8 @@ class RecordingView : public TransferView {
 ConfigImage PatternImage(unsigned seed) {
   ConfigImage image;
   std::mt19937 random(seed);
-  for (int k = 1; k <= TransferEngine::kBlocks; ++k) {
-    std::uint8_t* bytes = TransferBlock(image, k).bytes;
-    for (std::size_t i = 0; i < kBlockSize; ++i) bytes[i] = static_cast<std::uint8_t>(random());
+  for (int k = 0; k < kBlockCount; ++k) {
+    for (Byte& b : BlockBytes(image, k)) b = static_cast<std::uint8_t>(random());
   }
   return image;
 }
@@ -84,18 +83,15 @@ class TransferTest : public ::testing::Test {
   // The controller's memory as an image (the gaps between the blocks are not part of it).
   ConfigImage ControllerImage() {
     ConfigImage image;
-    for (int k = 1; k <= TransferEngine::kBlocks; ++k) {
-      BlockRef block = TransferBlock(image, k);
-      auto bytes = controller().Memory(block.address, kBlockSize);
-      std::copy(bytes.begin(), bytes.end(), block.bytes);
+    for (int k = 0; k < kBlockCount; ++k) {
+      const auto bytes = controller().Memory(BlockAddress(k), kBlockSize);
+      std::ranges::copy(bytes, BlockBytes(image, k).begin());
     }
     return image;
   }
   void LoadController(ConfigImage image) {
-    for (int k = 1; k <= TransferEngine::kBlocks; ++k) {
-      BlockRef block = TransferBlock(image, k);
-      controller().SetMemory(block.address, std::span(block.bytes, kBlockSize));
-    }
+    for (int k = 0; k < kBlockCount; ++k)
+      controller().SetMemory(BlockAddress(k), BlockBytes(image, k));
   }
   TransferResult Run(TransferMode mode) {
     TransferEngine engine(port_, image_, mode, view_);
@@ -246,10 +242,10 @@ TEST_P(TransferFailureTest, ShowsTheFailureAndKeepsWhatTheTableSays) {
 
   ConfigImage controller_now = ControllerImage();
   for (int k = 1; k <= TransferEngine::kBlocks; ++k) {
-    const auto* mine = TransferBlock(image_, k).bytes;
-    const auto* orig = TransferBlock(const_cast<ConfigImage&>(before), k).bytes;
-    const auto* ctl = TransferBlock(controller_now, k).bytes;
-    const auto* ctl_orig = TransferBlock(const_cast<ConfigImage&>(in_controller), k).bytes;
+    const Byte* mine = BlockBytes(image_, k - 1).data();
+    const Byte* orig = BlockBytes(before, k - 1).data();
+    const Byte* ctl = BlockBytes(controller_now, k - 1).data();
+    const Byte* ctl_orig = BlockBytes(in_controller, k - 1).data();
     switch (c.mode) {
       case TransferMode::ModeRead:
         if (k <= c.blocks_in_image) {

@@ -82,6 +82,45 @@ TEST_P(PollStateTest, StatusVersionAndJob) {
 INSTANTIATE_TEST_SUITE_P(Rows, PollStateTest, ::testing::ValuesIn(kPollCases),
                          [](const auto& info) { return "row" + std::to_string(info.index); });
 
+// The poll's result tells "no answer" from "answered" whatever the modem state, so nobody has to
+// read it back from the status text.
+struct PollKindCase {
+  const char* what;
+  const char* fault;
+  int modem_state;
+  PollResult::Kind kind;
+  const char* version;  // carried in the result; "" for none
+  bool job;
+};
+
+const PollKindCase kPollKindCases[] = {
+    {"registered", nullptr, 4, PollResult::Kind::kAnswered, " S.05.03", true},
+    {"state 0", nullptr, 0, PollResult::Kind::kAnswered, " S.05.03", true},
+    {"state 0xFF answered all the same", nullptr, 0xFF, PollResult::Kind::kAnswered, " S.05.03",
+     false},
+    {"unsupported version", "version", 4, PollResult::Kind::kUnsupported, " S.05.04", false},
+    {"wrong check byte", "badcheck cmd=21", 0xFF, PollResult::Kind::kNoAnswer, "", false},
+    {"wrong command byte", "command cmd=21", 4, PollResult::Kind::kNoAnswer, "", false},
+};
+
+class PollKindTest : public LiveTest, public ::testing::WithParamInterface<PollKindCase> {};
+
+TEST_P(PollKindTest, ResultSaysWhatAnswered) {
+  const PollKindCase& c = GetParam();
+  if (c.fault) Fault(c.fault);
+  controller().SetModemState(static_cast<std::uint8_t>(c.modem_state));
+  const PollResult result = cycle_.PollState();
+  EXPECT_EQ(result.kind, c.kind);
+  EXPECT_EQ(result.version, c.version);
+  if (c.kind == PollResult::Kind::kAnswered) {
+    EXPECT_EQ(result.modem_state, c.modem_state);
+  }
+  EXPECT_EQ(result.JobMayRun(), c.job);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PollKindTest, ::testing::ValuesIn(kPollKindCases),
+                         [](const auto& info) { return "row" + std::to_string(info.index); });
+
 TEST_F(LiveTest, StatusComesBeforeVersion) {
   CycleOn(kNoJob);
   const std::vector<ViewEvent> expected{{"status", ToCp1251("Зарегистрирован в сети. Ожидание...")},

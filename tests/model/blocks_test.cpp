@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "image_util.h"
 #include "model/checkbyte.h"
 #include "model/fields.h"
+#include "model/image_blocks.h"
 
 namespace zt {
 namespace {
@@ -19,6 +21,23 @@ TEST(Blocks, FillOnConstruction) {
   for (test::Blk b : test::kAllBlocks) {
     const Byte fill = b == test::Blk::kEeprom ? 0xFF : 0x00;
     for (Byte x : test::BytesOf(image, b)) ASSERT_EQ(x, fill);
+  }
+}
+
+// Block k by index is the k-th block in address order, with its own address and name; a block
+// given twice or out of order would send the wrong bytes to an address.
+TEST(Blocks, ByIndexInAddressOrder) {
+  ConfigImage image;
+  const Byte* const expected[] = {image.flash.data(), image.eeprom.data(), image.ext.data(),
+                                  image.modem.data(), image.touch.data()};
+  const std::uint32_t addresses[] = {0, 264, 520, 776, 1032};
+  const char* const names[] = {"Flashsavearea", "Eeprom", "Exteeprom", "Modemeeprom",
+                               "Toucheeprom"};
+  for (int k = 0; k < kBlockCount; ++k) {
+    EXPECT_EQ(BlockBytes(image, k).data(), expected[k]) << k;
+    EXPECT_EQ(BlockBytes(std::as_const(image), k).data(), expected[k]) << k;
+    EXPECT_EQ(BlockAddress(k), addresses[k]) << k;
+    EXPECT_STREQ(BlockName(k), names[k]);
   }
 }
 

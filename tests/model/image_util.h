@@ -8,31 +8,21 @@
 #include <vector>
 
 #include "model/blocks.h"
+#include "model/image_blocks.h"
 
 namespace zt::test {
 
+// Blocks by name for tables of cases; the value is the block's index.
 enum class Blk { kFlash, kEeprom, kExt, kModem, kTouch };
 inline constexpr Blk kAllBlocks[] = {Blk::kFlash, Blk::kEeprom, Blk::kExt, Blk::kModem,
                                      Blk::kTouch};
 
 inline std::span<Byte, kBlockSize> BytesOf(ConfigImage& image, Blk b) {
-  switch (b) {
-    case Blk::kFlash:
-      return image.flash.span();
-    case Blk::kEeprom:
-      return image.eeprom.span();
-    case Blk::kExt:
-      return image.ext.span();
-    case Blk::kModem:
-      return image.modem.span();
-    case Blk::kTouch:
-      break;
-  }
-  return image.touch.span();
+  return BlockBytes(image, static_cast<int>(b));
 }
 
 inline std::span<const Byte, kBlockSize> BytesOf(const ConfigImage& image, Blk b) {
-  return BytesOf(const_cast<ConfigImage&>(image), b);
+  return BlockBytes(image, static_cast<int>(b));
 }
 
 // Every byte of every block set to `fill`, or to random bytes from `seed` when fill < 0.

@@ -17,6 +17,7 @@
 #include "link/replies.h"
 #include "model/config_file.h"
 #include "model/cp1251.h"
+#include "model/image_blocks.h"
 #include "support/sim_process.h"
 
 namespace zt {
@@ -63,7 +64,7 @@ TEST(SimProgram, FirstLineIsTheDeviceAPortOpens) {
   ASSERT_EQ(stat(sim.device_path().c_str(), &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
   Link link(sim.device_path());
-  EXPECT_TRUE(link.protocol.Identify().ok);
+  EXPECT_TRUE(link.protocol.Identify());
   EXPECT_TRUE(ExitedCleanly(sim.Stop()));
 }
 
@@ -105,8 +106,9 @@ TEST(SimProgram, ControlLinesOnStandardInput) {
   EXPECT_EQ(sim.Control("counts"), "21 1\nok\n");
   EXPECT_EQ(sim.Control("fault status 9 cmd=12"), "ok\n");
   const std::uint8_t byte[] = {0x42};
-  EXPECT_EQ(link.protocol.WriteBlock(0, byte).failure,
-            ToCp1251("Ошибка передачи данных, код ошибки 9"));
+  const ProtocolResult refused = link.protocol.WriteBlock(0, byte);
+  EXPECT_EQ(refused.failure, ProtocolFailure::kRefused);
+  EXPECT_EQ(refused.status, 9);
   EXPECT_EQ(sim.Control("dump 0 1"), "0: 00\nok\n");
 }
 
@@ -142,8 +144,8 @@ TEST(SimProgram, BadOptionsEndItBeforeTheDeviceLine) {
 TEST(SimProgram, MemoryOptionLoadsAConfigurationFile) {
   ConfigImage image;
   std::uint8_t seed = 1;
-  for (std::uint8_t* block : {image.flash.data(), image.eeprom.data(), image.ext.data(),
-                              image.modem.data(), image.touch.data()}) {
+  for (int k = 0; k < kBlockCount; ++k) {
+    const auto block = BlockBytes(image, k);
     for (std::size_t i = 0; i < kBlockSize; ++i) block[i] = static_cast<std::uint8_t>(seed * i + 7);
     ++seed;
   }
@@ -152,19 +154,11 @@ TEST(SimProgram, MemoryOptionLoadsAConfigurationFile) {
   ASSERT_EQ(SaveImage(file.string(), image), 0);
   SimProcess sim({"--memory", file.string()});
   Link link(sim.device_path());
-  struct Area {
-    std::uint32_t address;
-    const std::uint8_t* bytes;
-  };
-  const Area areas[] = {{0, image.flash.data()},
-                        {264, image.eeprom.data()},
-                        {520, image.ext.data()},
-                        {776, image.modem.data()},
-                        {1032, image.touch.data()}};
-  for (const Area& area : areas) {
+  for (int k = 0; k < kBlockCount; ++k) {
+    const auto block = BlockBytes(image, k);
     std::vector<std::uint8_t> back(kBlockSize);
-    ASSERT_TRUE(link.protocol.ReadBlock(area.address, back).ok) << area.address;
-    EXPECT_EQ(back, std::vector<std::uint8_t>(area.bytes, area.bytes + kBlockSize)) << area.address;
+    ASSERT_TRUE(link.protocol.ReadBlock(BlockAddress(k), back)) << BlockName(k);
+    EXPECT_EQ(back, std::vector<std::uint8_t>(block.begin(), block.end())) << BlockName(k);
   }
   EXPECT_EQ(sim.Control("dump 256 8"), "256: 00 00 00 00 00 00 00 00\nok\n");  // the gap
 }
@@ -175,7 +169,7 @@ TEST(SimProgram, LineTimingTakesTheTimeOfTheRealLine) {
     Link link(sim.device_path());
     std::vector<std::uint8_t> buffer(255);
     const auto start = Clock::now();
-    ASSERT_TRUE(link.protocol.ReadBlock(0, buffer).ok);
+    ASSERT_TRUE(link.protocol.ReadBlock(0, buffer));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     // 13 characters out and 523 back at 2.083 ms each: 1117 ms on a real line.
     if (timed) {

@@ -12,50 +12,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/blocks.h"
+#include "model/image_blocks.h"
 #include "page_names.h"
 #include "ui/page_text.h"
 #include "ui/page_updown.h"
 
 namespace zt::ui::test {
 
+// Blocks by name for tables of cases; the value is the block's index.
 enum class Area { kFlash, kEeprom, kExt, kModem, kTouch };
 
 inline Byte* BlockOf(ConfigImage& image, Area area) {
-  switch (area) {
-    case Area::kFlash:
-      return image.flash.data();
-    case Area::kEeprom:
-      return image.eeprom.data();
-    case Area::kExt:
-      return image.ext.data();
-    case Area::kModem:
-      return image.modem.data();
-    case Area::kTouch:
-      return image.touch.data();
-  }
-  return nullptr;
-}
-
-inline const char* AreaName(Area area) {
-  constexpr const char* kNames[] = {"Flashsavearea", "Eeprom", "Exteeprom", "Modemeeprom",
-                                    "Toucheeprom"};
-  return kNames[static_cast<int>(area)];
+  return BlockBytes(image, static_cast<int>(area)).data();
 }
 
 // Every byte that differs, as "Block[offset] a -> b".
 inline std::vector<std::string> Differences(const ConfigImage& before, const ConfigImage& after) {
   std::vector<std::string> out;
-  for (Area area : {Area::kFlash, Area::kEeprom, Area::kExt, Area::kModem, Area::kTouch}) {
-    const Byte* a = BlockOf(const_cast<ConfigImage&>(before), area);
-    const Byte* b = BlockOf(const_cast<ConfigImage&>(after), area);
+  for (int k = 0; k < kBlockCount; ++k) {
+    const auto a = BlockBytes(before, k);
+    const auto b = BlockBytes(after, k);
     for (std::size_t i = 0; i < kBlockSize; ++i) {
       if (a[i] != b[i]) {
-        out.push_back(std::string(AreaName(area)) + "[" + std::to_string(i) + "] " +
+        out.push_back(std::string(BlockName(k)) + "[" + std::to_string(i) + "] " +
                       std::to_string(a[i]) + " -> " + std::to_string(b[i]));
       }
     }
@@ -66,9 +51,7 @@ inline std::vector<std::string> Differences(const ConfigImage& before, const Con
 // Fills every block with one byte value.
 inline ConfigImage FilledImage(Byte value) {
   ConfigImage image;
-  for (Area area : {Area::kFlash, Area::kEeprom, Area::kExt, Area::kModem, Area::kTouch}) {
-    std::fill_n(BlockOf(image, area), kBlockSize, value);
-  }
+  for (int k = 0; k < kBlockCount; ++k) std::ranges::fill(BlockBytes(image, k), value);
   return image;
 }
 

@@ -233,7 +233,8 @@ TEST(ReportHtml, TextsFromTheImageCannotBreakThePage) {
   SetText(image, "inputs[0].name", "<b>&\"\x01");
   const std::string html = Report(image);
   ASSERT_EQ(XmlError(html), "");
-  const Row* name = FindRow(Parse(html), Caption(PageKind::kInput, 1),
+  const auto parsed = Parse(html);  // FindRow points into it
+  const Row* name = FindRow(parsed, Caption(PageKind::kInput, 1),
                             Utf8(SettingByKey("inputs[0].name").label));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ((*name)[1].text, QStringLiteral("<b>&\"\\x01"));

@@ -29,20 +29,33 @@ int ComNumber(const std::string& port_name) {
   return 0;
 }
 
-// The name in a complete port extension; empty when there is none or it is cut short.
-std::string ReadExtension(std::istream& in) {
-  std::string tag;
+// One tagged section: "[" tag "]", a length byte and the value. False at the end of the file,
+// on a section cut short and on bytes that are no section.
+bool ReadSection(std::istream& in, std::string& tag, std::string& value) {
+  constexpr std::size_t kLongestTag = 32;
+  tag.clear();
+  char c = 0;
+  if (!in.get(c) || c != '[') return false;
+  tag.push_back(c);
+  while (tag.size() < kLongestTag && in.get(c)) {
+    tag.push_back(c);
+    if (c == ']') break;
+  }
+  if (tag.back() != ']') return false;
   std::string length;
-  std::string name;
-  if (!ReadExactly(in, tag, kPortExtensionTag.size()) || tag != kPortExtensionTag) return {};
-  if (!ReadExactly(in, length, 1)) return {};
-  if (!ReadExactly(in, name, static_cast<unsigned char>(length[0]))) return {};
-  return name;
+  if (!ReadExactly(in, length, 1)) return false;
+  return ReadExactly(in, value, static_cast<unsigned char>(length[0]));
+}
+
+void AppendSection(std::string& bytes, std::string_view tag, std::string_view value) {
+  bytes.append(tag);
+  bytes.push_back(static_cast<char>(value.size()));
+  bytes.append(value);
 }
 
 }  // namespace
 
-int LoadSettings(std::istream& in, std::string& port_name) {
+int LoadSettings(std::istream& in, std::string& port_name, WindowPreferences* preferences) {
   std::string bytes;
   if (!ReadExactly(in, bytes, kSettingsSection.size()) || bytes != kSettingsSection) return 1;
   if (!ReadExactly(in, bytes, 1)) return 1;
@@ -52,19 +65,32 @@ int LoadSettings(std::istream& in, std::string& port_name) {
       bytes != std::string_view(kEndMarkBytes.data(), kEndMarkBytes.size())) {
     return 1;
   }
-  if (std::string name = ReadExtension(in); !name.empty()) port_name = std::move(name);
+  WindowPreferences read;
+  std::string tag;
+  std::string value;
+  bool port_seen = false;  // the first port extension counts, as for readers that know only it
+  while (ReadSection(in, tag, value)) {
+    if (tag == kPortExtensionTag && !port_seen) {
+      port_seen = true;
+      if (!value.empty()) port_name = value;
+    } else if (tag == kBackupTag && value.size() == 1) {
+      read.backup_before_program = value[0] == 1;
+    }
+  }
+  if (preferences) *preferences = read;
   return 0;
 }
 
-int LoadSettingsFromBytes(std::string_view bytes, std::string& port_name) {
+int LoadSettingsFromBytes(std::string_view bytes, std::string& port_name,
+                          WindowPreferences* preferences) {
   std::istringstream in{std::string(bytes)};
-  return LoadSettings(in, port_name);
+  return LoadSettings(in, port_name, preferences);
 }
 
-int LoadSettings(const std::string& path, std::string& port_name) {
+int LoadSettings(const std::string& path, std::string& port_name, WindowPreferences* preferences) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) return 1;
-  const int result = LoadSettings(in, port_name);
+  const int result = LoadSettings(in, port_name, preferences);
   in.clear();  // running into the end of a file without extension is no failure
   in.close();
   return in.fail() ? 1 : result;
@@ -76,21 +102,28 @@ std::string PortFromSettings(const std::string& path) {
   return port_name;
 }
 
-std::string SettingsFileBytes(const std::string& port_name) {
+WindowPreferences PreferencesFromSettings(const std::string& path) {
+  std::string port_name;
+  WindowPreferences preferences;
+  if (LoadSettings(path, port_name, &preferences) != 0) return {};
+  return preferences;
+}
+
+std::string SettingsFileBytes(const std::string& port_name, const WindowPreferences& preferences) {
   const int n = ComNumber(port_name);
   std::string bytes(kSettingsSection);
   bytes.push_back(static_cast<char>(n != 0 ? n : 2));
   bytes.append(kEndMarkBytes.data(), kEndMarkBytes.size());
   if (n == 0 && !port_name.empty() && port_name.size() <= kMaxExtensionName) {
-    bytes.append(kPortExtensionTag);
-    bytes.push_back(static_cast<char>(port_name.size()));
-    bytes.append(port_name);
+    AppendSection(bytes, kPortExtensionTag, port_name);
   }
+  if (preferences.backup_before_program) AppendSection(bytes, kBackupTag, "\x01");
   return bytes;
 }
 
-int SaveSettings(const std::string& path, const std::string& port_name) {
-  return WriteFileAtomically(path, SettingsFileBytes(port_name));
+int SaveSettings(const std::string& path, const std::string& port_name,
+                 const WindowPreferences& preferences) {
+  return WriteFileAtomically(path, SettingsFileBytes(port_name, preferences));
 }
 
 }  // namespace zt

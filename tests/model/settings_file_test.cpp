@@ -175,3 +175,58 @@ TEST(SettingsFile, SaveOverAFolderFailsAndLeavesIt) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+// The backup preference: a section after the port extension, which older readers skip.
+TEST(SettingsFile, BackupPreferenceRoundTripsBesideThePort) {
+  struct Case {
+    std::string port;
+    bool backup;
+  };
+  const Case cases[] = {
+      {"COM3", false}, {"COM3", true}, {"/dev/ttyUSB0", true}, {"/dev/ttyUSB0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port + (c.backup ? " backup" : ""));
+    const std::string bytes = SettingsFileBytes(c.port, WindowPreferences{c.backup});
+    const bool named = c.port.starts_with("COM");
+    EXPECT_EQ(bytes, Plain(named ? 3 : 2) + (named ? "" : Extension(c.port)) +
+                         (c.backup ? std::string("[Backup]\x01\x01", 10) : ""));
+    std::string port = "x";
+    WindowPreferences preferences;
+    EXPECT_EQ(LoadSettingsFromBytes(bytes, port, &preferences), 0);
+    EXPECT_EQ(port, c.port);
+    EXPECT_EQ(preferences.backup_before_program, c.backup);
+  }
+}
+
+TEST(SettingsFile, BackupSectionCases) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool backup;
+    std::string port;
+  };
+  const std::vector<Case> cases = {
+      {"before the port extension",
+       Plain(2) + std::string("[Backup]\x01\x01", 10) + Extension("ttyUSB0"), true, "ttyUSB0"},
+      {"after an unknown section",
+       Plain(4) + "[Colour]\x02zz" + std::string("[Backup]\x01\x01", 10), true, "COM4"},
+      {"value 0", Plain(4) + std::string("[Backup]\x01\x00", 10), false, "COM4"},
+      {"cut short", Plain(4) + "[Backup]\x01", false, "COM4"},
+      {"wrong length", Plain(4) + "[Backup]\x02\x01\x01", false, "COM4"},
+      {"damaged end mark", Plain(4).substr(0, 16) + "!" + std::string("[Backup]\x01\x01", 10),
+       false, "COM2"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir / "GSMProg.cfg", c.bytes);
+    EXPECT_EQ(PreferencesFromSettings(dir / "GSMProg.cfg").backup_before_program, c.backup);
+    EXPECT_EQ(PortFromSettings(dir / "GSMProg.cfg"), c.port);
+  }
+}
+
+}  // namespace
+}  // namespace zt

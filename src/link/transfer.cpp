@@ -1,10 +1,13 @@
 #include "link/transfer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <ctime>
 #include <span>
 #include <thread>
 
+#include "model/backup_file.h"
 #include "model/cp1251.h"
 
 namespace zt {
@@ -31,6 +34,9 @@ std::string TransferEngine::VerifyText(int k) {
 std::string TransferEngine::ReadText(int k) {
   return BlockText("Чтение", k);
 }
+std::string TransferEngine::BackupText(int k) {
+  return BlockText("Резервная копия", k);
+}
 
 TransferEngine::TransferEngine(TComPort& port, ConfigImage& image, TransferMode mode,
                                TransferView& view)
@@ -42,7 +48,10 @@ ProgressSink TransferEngine::Progress() {
 
 TransferResult TransferEngine::Fail(std::string text, int blocks_done) {
   view_.ShowOutcome(text, false);
-  return {TransferOutcome::kFailed, std::move(text), blocks_done, false};
+  TransferResult result;
+  result.text = std::move(text);
+  result.blocks_done = blocks_done;
+  return result;
 }
 
 TransferResult TransferEngine::Fail(const ProtocolResult& exchange, int blocks_done) {
@@ -53,7 +62,11 @@ TransferResult TransferEngine::Fail(const ProtocolResult& exchange, int blocks_d
 
 TransferResult TransferEngine::Succeed(std::string text, TransferOutcome outcome, int blocks_done) {
   view_.ShowOutcome(text, outcome == TransferOutcome::kSuccess);
-  return {outcome, std::move(text), blocks_done, false};
+  TransferResult result;
+  result.outcome = outcome;
+  result.text = std::move(text);
+  result.blocks_done = blocks_done;
+  return result;
 }
 
 TransferResult TransferEngine::Run() {
@@ -63,7 +76,9 @@ TransferResult TransferEngine::Run() {
     protocol.SettleLine();
     switch (mode_) {
       case TransferMode::ModeProgram:
-        return RunProgram(protocol);
+        return RunProgram(protocol, false);
+      case TransferMode::ModeProgramChanged:
+        return RunProgram(protocol, true);
       case TransferMode::ModeRead:
         return RunRead(protocol);
       case TransferMode::ModeCompare:
@@ -76,30 +91,125 @@ TransferResult TransferEngine::Run() {
   return Fail(ToCp1251("Ошибка передачи данных"), 0);
 }
 
-TransferResult TransferEngine::RunProgram(ControllerProtocol& protocol) {
-  view_.ShowStep(ToCp1251("Идентификация..."));
-  if (auto r = protocol.Identify(); !r) return Fail(r, 0);
-  ClearStatusAndSeal(image_.flash);
+ProtocolResult TransferEngine::ReadAll(ControllerProtocol& protocol, std::string (*text)(int)) {
   for (int k = 1; k <= kBlocks; ++k) {
-    const auto mine = BlockBytes(image_, k - 1);
-    const auto back = BlockBytes(received_, k - 1);
-    view_.ShowStep(WriteText(k));
-    if (auto r = protocol.WriteBlock(BlockAddress(k - 1), mine, Progress()); !r) {
-      return Fail(r, k - 1);
-    }
-    view_.ShowStep(VerifyText(k));
-    if (auto r = protocol.ReadBlock(BlockAddress(k - 1), back, Progress()); !r) {
-      return Fail(r, k - 1);
-    }
-    if (!std::ranges::equal(mine, back)) {
-      return Fail(ToCp1251("Ошибка в конфигурации контроллера"), k - 1);
+    view_.ShowStep(text(k));
+    if (auto r = protocol.ReadBlock(BlockAddress(k - 1), BlockBytes(received_, k - 1), Progress());
+        !r) {
+      return r;
     }
   }
+  return ProtocolResult::Done();
+}
+
+ProtocolResult TransferEngine::WriteBlock(ControllerProtocol& protocol, int k, bool whole) {
+  const auto mine = BlockBytes(image_, k - 1);
+  const std::uint32_t address = BlockAddress(k - 1);
+  if (whole) return protocol.WriteBlock(address, mine, Progress());
+  // The same frames a whole write sends, less those that would store what is there already.
+  const auto theirs = BlockBytes(received_, k - 1);
+  std::vector<int> chunks;
+  int total = 0;
+  for (int at = 0; at < static_cast<int>(kBlockSize); at += kWriteChunk) {
+    const int n = std::min(kWriteChunk, static_cast<int>(kBlockSize) - at);
+    if (!std::ranges::equal(mine.subspan(at, n), theirs.subspan(at, n))) {
+      chunks.push_back(at);
+      total += n;
+    }
+  }
+  view_.ShowProgress(0, total);
+  int done = 0;
+  for (const int at : chunks) {
+    const int n = std::min(kWriteChunk, static_cast<int>(kBlockSize) - at);
+    auto r = protocol.WriteBlock(address + static_cast<std::uint32_t>(at), mine.subspan(at, n));
+    if (!r) return r;
+    done += n;
+    view_.ShowProgress(done, total);
+  }
+  return ProtocolResult::Done();
+}
+
+// A full program writes and verifies every block. A changed-only program first reads the
+// controller's blocks, judges each as a compare does (byte 0 of Flashsavearea and its check byte
+// aside), and writes and verifies only the blocks that differ, each exactly as a full program
+// would leave it; when none differs nothing is written and no finishing command is sent.
+TransferResult TransferEngine::RunProgram(ControllerProtocol& protocol, bool changed_only) {
+  view_.ShowStep(ToCp1251("Идентификация..."));
+  if (auto r = protocol.Identify(); !r) return Fail(r, 0);
+  TransferResult result;
+  bool have_controller_blocks = false;
+  if (!backup_directory_.empty()) {
+    const std::string failed = ToCp1251("Резервная копия не сохранена: ");
+    if (auto r = ReadAll(protocol, &BackupText); !r) {
+      TransferResult failure = Fail(failed + FailureText(r, port_.Port()), 0);
+      failure.exchange = r;
+      return failure;
+    }
+    const BackupResult saved = SaveBackup(backup_directory_, received_, std::time(nullptr));
+    if (saved.error != 0) {
+      return Fail(failed + ToCp1251("невозможно сохранить файл " + saved.path + " (" +
+                                    FileErrorReason(saved.error) + ")"),
+                  0);
+    }
+    result.backup_path = saved.path;
+    have_controller_blocks = true;
+  }
+  ClearStatusAndSeal(image_.flash);
+
+  std::array<bool, kBlocks + 1> differs{};
+  differs.fill(true);
+  if (changed_only) {
+    if (!have_controller_blocks) {
+      if (auto r = ReadAll(protocol, &VerifyText); !r) return Fail(r, 0);
+    }
+    bool any = false;
+    for (int k = 1; k <= kBlocks; ++k) {
+      ConfigImage theirs;
+      std::ranges::copy(BlockBytes(received_, k - 1), BlockBytes(theirs, k - 1).begin());
+      if (k == 1) ClearStatusAndSeal(theirs.flash);
+      differs[k] = !std::ranges::equal(BlockBytes(image_, k - 1), BlockBytes(theirs, k - 1));
+      any = any || differs[k];
+    }
+    if (!any) {
+      TransferResult same = Succeed(ToCp1251("Контроллер уже содержит эту конфигурацию"),
+                                    TransferOutcome::kSuccess, kBlocks);
+      same.backup_path = result.backup_path;
+      return same;
+    }
+  }
+
+  int checked = 0;
+  for (int k = 1; k <= kBlocks; ++k) {
+    if (!differs[k]) {
+      ++checked;
+      continue;
+    }
+    const auto mine = BlockBytes(image_, k - 1);
+    const auto back = BlockBytes(received_, k - 1);
+    const auto keep = [&](TransferResult r) {
+      r.blocks_written = result.blocks_written;
+      r.backup_path = result.backup_path;
+      return r;
+    };
+    view_.ShowStep(WriteText(k));
+    result.blocks_written.push_back(k);
+    if (auto r = WriteBlock(protocol, k, !changed_only); !r) return keep(Fail(r, checked));
+    view_.ShowStep(VerifyText(k));
+    if (auto r = protocol.ReadBlock(BlockAddress(k - 1), back, Progress()); !r) {
+      return keep(Fail(r, checked));
+    }
+    if (!std::ranges::equal(mine, back)) {
+      return keep(Fail(ToCp1251("Ошибка в конфигурации контроллера"), checked));
+    }
+    ++checked;
+  }
   protocol.FinishProgramming();
-  TransferResult result =
+  TransferResult done =
       Succeed(ToCp1251("Программирование завершено успешно"), TransferOutcome::kSuccess, kBlocks);
-  result.finish_sent = true;
-  return result;
+  done.finish_sent = true;
+  done.blocks_written = std::move(result.blocks_written);
+  done.backup_path = std::move(result.backup_path);
+  return done;
 }
 
 TransferResult TransferEngine::RunRead(ControllerProtocol& protocol) {

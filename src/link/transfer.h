@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "link/com_port.h"
 #include "link/protocol.h"
@@ -14,7 +15,13 @@
 
 namespace zt {
 
-enum class TransferMode : std::uint8_t { ModeRead = 0, ModeProgram = 1, ModeCompare = 2 };
+// ModeProgramChanged writes only what differs from the controller (see RunProgram).
+enum class TransferMode : std::uint8_t {
+  ModeRead = 0,
+  ModeProgram = 1,
+  ModeCompare = 2,
+  ModeProgramChanged = 3,
+};
 
 // What the engine shows. Texts are Windows-1251 bytes. Calls come from the engine's thread in the
 // order the engine makes them; an implementation that hands them to another thread keeps it.
@@ -44,7 +51,9 @@ struct TransferResult {
   std::string text;     // the outcome text as shown (Windows-1251)
   int blocks_done = 0;  // blocks fully transferred (and, for program and compare, checked)
   bool finish_sent = false;
-  ProtocolResult exchange = {};  // the failed exchange, when one ended the run
+  ProtocolResult exchange = {};     // the failed exchange, when one ended the run
+  std::vector<int> blocks_written;  // program runs: the blocks (1..5) written, in order
+  std::string backup_path;          // the backup saved before programming, if one was
 };
 
 class TransferEngine {
@@ -52,6 +61,11 @@ class TransferEngine {
   static constexpr int kBlocks = kBlockCount;
 
   TransferEngine(TComPort& port, ConfigImage& image, TransferMode mode, TransferView& view);
+
+  // Program runs (of either kind) first read the controller's five blocks and save them as a
+  // configuration file in `directory` (made when missing); a backup that fails ends the run
+  // before anything is written. An empty directory (the default) takes no backup.
+  void SetBackupDirectory(std::string directory) { backup_directory_ = std::move(directory); }
 
   // The mode's sequence without the end sequence; never throws (a port error ends the run
   // like a failed step, with the error's message).
@@ -68,9 +82,14 @@ class TransferEngine {
   static std::string WriteText(int k);
   static std::string VerifyText(int k);
   static std::string ReadText(int k);
+  static std::string BackupText(int k);
 
  private:
-  TransferResult RunProgram(ControllerProtocol& protocol);
+  TransferResult RunProgram(ControllerProtocol& protocol, bool changed_only);
+  // Reads all five blocks into received_, showing text(k) for each.
+  ProtocolResult ReadAll(ControllerProtocol& protocol, std::string (*text)(int));
+  // Writes the chunks of block k that differ from received_ (all of them when `whole`).
+  ProtocolResult WriteBlock(ControllerProtocol& protocol, int k, bool whole);
   TransferResult RunRead(ControllerProtocol& protocol);
   TransferResult RunCompare(ControllerProtocol& protocol);
   TransferResult Fail(std::string text, int blocks_done);
@@ -83,6 +102,7 @@ class TransferEngine {
   TransferMode mode_;
   TransferView& view_;
   ConfigImage received_;
+  std::string backup_directory_;
 };
 
 }  // namespace zt

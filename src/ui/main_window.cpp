@@ -95,6 +95,7 @@ TForm1::~TForm1() {
 void TForm1::FormCreate() {
   port_->OnAfterOpen = [this](TComPort& port) { ComPort1AfterOpen(port); };
   port_->SetPort(PortFromSettings(kSettingsName));
+  BackupBeforeProgram->setChecked(PreferencesFromSettings(kSettingsName).backup_before_program);
 
   // Read into a scratch image so that a damaged file leaves nothing of itself behind.
   ConfigImage loaded = image_;
@@ -129,7 +130,8 @@ void TForm1::ShowPortState(bool open) {
 
 void TForm1::FormClose() {
   // Nothing here may keep the window open: failures are ignored.
-  SaveSettings(kSettingsName, port_->Port());
+  SaveSettings(kSettingsName, port_->Port(),
+               WindowPreferences{.backup_before_program = BackupBeforeProgram->isChecked()});
   StorePage(last_page_);
   SaveImage(kDefaultConfigName, image_);
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "link/com_port.h"
@@ -126,7 +127,10 @@ class TForm1 : public QMainWindow {
   QAction* Programm = nullptr;
   QAction* ReadConf = nullptr;
   QAction* CompareConf = nullptr;
+  QAction* ProgrammChanged = nullptr;
   QAction* ComPortConfig = nullptr;
+  // Checkable, in the "Настройка" menu; kept in the settings file.
+  QAction* BackupBeforeProgram = nullptr;
   QAction* Abaut = nullptr;
   QAction* EditUndo1 = nullptr;  // "Отменить", Ctrl+Z
   QAction* EditRedo1 = nullptr;  // "Повторить", Ctrl+Y and Ctrl+Shift+Z
@@ -141,6 +145,7 @@ class TForm1 : public QMainWindow {
   QAction* N10 = nullptr;
   QAction* N11 = nullptr;
   QAction* N12 = nullptr;
+  QAction* N16 = nullptr;  // "Программировать изменения"
   QAction* N15 = nullptr;
 
   // The splitter's answer to every drag.
@@ -154,6 +159,7 @@ class TForm1 : public QMainWindow {
   void ProgrammExecute();
   void ReadConfExecute();
   void CompareConfExecute();
+  void ProgrammChangedExecute();
   void ComPortConfigExecute();
   void AbautExecute();
   void EditUndo1Execute();
@@ -202,6 +208,8 @@ class TForm1 : public QMainWindow {
   // succeeded (for a compare: found no difference).
   virtual bool RunTransfer(TransferMode mode);
   void RunTransferCommand(QAction* action, TransferMode mode);
+  // Where a run of `mode` saves its backup first: empty for none.
+  std::string BackupDirectory(TransferMode mode) const;
 
   void CreateActions();
   void CreateMenus();

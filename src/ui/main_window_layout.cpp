@@ -89,6 +89,13 @@ void TForm1::CreateActions() {
   CompareConf = MakeAction(
       this, "CompareConf", QStringLiteral("Сравнить"),
       QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"), "compare");
+  ProgrammChanged =
+      MakeAction(this, "ProgrammChanged", QStringLiteral("Программировать изменения"),
+                 QStringLiteral("Загрузить в контроллер только отличающиеся блоки"), "program");
+  BackupBeforeProgram = MakeAction(
+      this, "BackupBeforeProgram",
+      QStringLiteral("Сохранять копию контроллера перед программированием"), {}, nullptr);
+  BackupBeforeProgram->setCheckable(true);
   ComPortConfig = MakeAction(this, "ComPortConfig", QStringLiteral("COM порт..."),
                              QStringLiteral("Настройка COM порта"), "port");
   Abaut = MakeAction(this, "Abaut", QStringLiteral("О программе..."), {}, nullptr);
@@ -99,6 +106,7 @@ void TForm1::CreateActions() {
   connect(Programm, &QAction::triggered, this, &TForm1::ProgrammExecute);
   connect(ReadConf, &QAction::triggered, this, &TForm1::ReadConfExecute);
   connect(CompareConf, &QAction::triggered, this, &TForm1::CompareConfExecute);
+  connect(ProgrammChanged, &QAction::triggered, this, &TForm1::ProgrammChangedExecute);
   connect(ComPortConfig, &QAction::triggered, this, &TForm1::ComPortConfigExecute);
   connect(Abaut, &QAction::triggered, this, &TForm1::AbautExecute);
 
@@ -141,11 +149,14 @@ void TForm1::CreateMenus() {
 
   QMenu* setup = MainMenu1->addMenu(QStringLiteral("Настройка"));
   COM1 = MakeMenuItem(setup, "COM1", QStringLiteral("COM порт..."), ComPortConfig);
+  setup->addAction(BackupBeforeProgram);
 
   QMenu* controller = MainMenu1->addMenu(QStringLiteral("Контроллер"));
   N10 = MakeMenuItem(controller, "N10", QStringLiteral("Программировать"), Programm);
   N11 = MakeMenuItem(controller, "N11", QStringLiteral("Считать конфигурацию"), ReadConf);
   N12 = MakeMenuItem(controller, "N12", QStringLiteral("Сравнить конфигурацию"), CompareConf);
+  N16 =
+      MakeMenuItem(controller, "N16", QStringLiteral("Программировать изменения"), ProgrammChanged);
 
   QMenu* help = MainMenu1->addMenu(QStringLiteral("?"));
   N15 = MakeMenuItem(help, "N15", QStringLiteral("О программе..."), Abaut);

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "model/backup_file.h"
 #include "ui/about_box.h"
 #include "ui/com_port_dialog.h"
 #include "ui/edit_history.h"
@@ -23,6 +24,10 @@ void TForm1::ReadConfExecute() {
 
 void TForm1::CompareConfExecute() {
   RunTransferCommand(CompareConf, TransferMode::ModeCompare);
+}
+
+void TForm1::ProgrammChangedExecute() {
+  RunTransferCommand(ProgrammChanged, TransferMode::ModeProgramChanged);
 }
 
 void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
@@ -59,8 +64,17 @@ void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
 
 bool TForm1::RunTransfer(TransferMode mode) {
   const TransferResult result = RunTransferDialog(
-      this, *port_, image_, mode, [this](const QString& version) { SetStatusText(2, version); });
+      this, *port_, image_, mode, [this](const QString& version) { SetStatusText(2, version); },
+      BackupDirectory(mode));
   return result.outcome == TransferOutcome::kSuccess;
+}
+
+std::string TForm1::BackupDirectory(TransferMode mode) const {
+  const bool programs =
+      mode == TransferMode::ModeProgram || mode == TransferMode::ModeProgramChanged;
+  if (!programs || !BackupBeforeProgram->isChecked()) return {};
+  // Beside "default.cnt", in the window's current directory.
+  return std::string(kBackupFolder);
 }
 
 void TForm1::ComPortConfigExecute() {

@@ -90,12 +90,13 @@ void DialogTransferView::Finish() {
 
 TReadData::TReadData(TComPort& port, ConfigImage& image, TransferMode mode,
                      std::function<void(const QString&)> version,
-                     std::function<void()> repaint_window)
+                     std::function<void()> repaint_window, std::string backup_directory)
     : port_(port),
       image_(image),
       mode_(mode),
       version_(std::move(version)),
-      repaint_window_(std::move(repaint_window)) {}
+      repaint_window_(std::move(repaint_window)),
+      backup_directory_(std::move(backup_directory)) {}
 
 TReadData::~TReadData() {
   stopping_ = true;
@@ -119,6 +120,7 @@ void TReadData::run() {
   }
   DialogTransferView view(dialog, version_, repaint_window_, &stopping_);
   TransferEngine engine(port_, image_, mode_, view);
+  engine.SetBackupDirectory(backup_directory_);
   result_ = engine.Execute();
 }
 
@@ -127,10 +129,14 @@ void TReadData::run() {
 namespace zt::ui {
 
 TransferResult RunTransferDialog(QWidget* parent, TComPort& port, ConfigImage& image,
-                                 TransferMode mode, std::function<void(const QString&)> version) {
-  auto worker = std::make_unique<TReadData>(port, image, mode, std::move(version), [parent] {
-    if (parent) parent->repaint();
-  });
+                                 TransferMode mode, std::function<void(const QString&)> version,
+                                 std::string backup_directory) {
+  auto worker = std::make_unique<TReadData>(
+      port, image, mode, std::move(version),
+      [parent] {
+        if (parent) parent->repaint();
+      },
+      std::move(backup_directory));
   worker->start(QThread::NormalPriority);
   TFormReadWriteAtion dialog(parent);
   worker->SetDialog(&dialog);

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <string>
 
 #include "link/transfer.h"
 
@@ -48,8 +49,10 @@ class DialogTransferView : public TransferView {
 class TReadData : public QThread {
   Q_OBJECT
  public:
+  // `backup_directory`: see TransferEngine::SetBackupDirectory.
   TReadData(TComPort& port, ConfigImage& image, TransferMode mode,
-            std::function<void(const QString&)> version, std::function<void()> repaint_window);
+            std::function<void(const QString&)> version, std::function<void()> repaint_window,
+            std::string backup_directory = {});
   ~TReadData() override;
 
   // Set by the window right after it created the dialog; the worker waits for it.
@@ -69,6 +72,7 @@ class TReadData : public QThread {
   TransferMode mode_;
   std::function<void(const QString&)> version_;
   std::function<void()> repaint_window_;
+  std::string backup_directory_;
   std::atomic<TFormReadWriteAtion*> dialog_{nullptr};
   std::atomic<bool> stopping_{false};
   // Set last by the thread: makes what it wrote visible to whoever saw it end, also to tools
@@ -87,6 +91,7 @@ namespace zt::ui {
 // Runs one transfer with its modal dialog: starts the worker, shows the dialog until the worker
 // closes it, then frees the worker before the dialog. `version` receives the version display.
 TransferResult RunTransferDialog(QWidget* parent, TComPort& port, ConfigImage& image,
-                                 TransferMode mode, std::function<void(const QString&)> version);
+                                 TransferMode mode, std::function<void(const QString&)> version,
+                                 std::string backup_directory = {});
 
 }  // namespace zt::ui

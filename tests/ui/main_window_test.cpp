@@ -174,9 +174,12 @@ const MenuRow kMenu[] = {
     {"Правка", nullptr, nullptr, nullptr},
     {"Правка", "Найти", &TForm1::EditFind1, nullptr, "Ctrl+F"},
     {"Настройка", "COM порт...", &TForm1::COM1, &TForm1::ComPortConfig},
+    {"Настройка", "Сохранять копию контроллера перед программированием",
+     &TForm1::BackupBeforeProgram, &TForm1::BackupBeforeProgram},
     {"Контроллер", "Программировать", &TForm1::N10, &TForm1::Programm},
     {"Контроллер", "Считать конфигурацию", &TForm1::N11, &TForm1::ReadConf},
     {"Контроллер", "Сравнить конфигурацию", &TForm1::N12, &TForm1::CompareConf},
+    {"Контроллер", "Программировать изменения", &TForm1::N16, &TForm1::ProgrammChanged},
     {"?", "О программе...", &TForm1::N15, &TForm1::Abaut},
 };
 

@@ -100,6 +100,8 @@ inline const char* ModeName(TransferMode mode) {
       return "program";
     case TransferMode::ModeCompare:
       return "compare";
+    case TransferMode::ModeProgramChanged:
+      return "program changed";
   }
   return "?";
 }
@@ -161,9 +163,10 @@ class ScriptedWindow : public TForm1 {
 
  private:
   bool RunTransfer(TransferMode mode) override {
-    QAction* own = mode == TransferMode::ModeRead      ? ReadConf
-                   : mode == TransferMode::ModeProgram ? Programm
-                                                       : CompareConf;
+    QAction* own = mode == TransferMode::ModeRead             ? ReadConf
+                   : mode == TransferMode::ModeProgram        ? Programm
+                   : mode == TransferMode::ModeProgramChanged ? ProgrammChanged
+                                                              : CompareConf;
     log.push_back(std::string("transfer ") + ModeName(mode) +
                   (own->isEnabled() ? ", action on" : ", action off"));
     return transfer_succeeds;

@@ -46,8 +46,10 @@ const std::vector<Command>& Commands() {
         QStringLiteral("отчёт о конфигурации из ФАЙЛА в ОТЧЁТ (.pdf или .html); --changed: только "
                        "отличия от заводской, --secrets: с PIN кодом и паролями")},
        &RunReport},
-      {{QStringLiteral("program"), QStringLiteral("--port ПОРТ ФАЙЛ"),
-        QStringLiteral("запрограммировать контроллер конфигурацией из ФАЙЛА")},
+      {{QStringLiteral("program"), QStringLiteral("--port ПОРТ [--backup ПАПКА] [--changed] ФАЙЛ"),
+        QStringLiteral(
+            "запрограммировать контроллер конфигурацией из ФАЙЛА (--backup: сначала "
+            "сохранить его конфигурацию в ПАПКУ, --changed: только отличающиеся блоки)")},
        &RunProgram},
       {{QStringLiteral("read"), QStringLiteral("--port ПОРТ ФАЙЛ"),
         QStringLiteral("считать конфигурацию контроллера в ФАЙЛ")},
@@ -56,7 +58,9 @@ const std::vector<Command>& Commands() {
         QStringLiteral("сравнить конфигурацию контроллера с ФАЙЛОМ (значение в контроллере | "
                        "в ФАЙЛЕ)")},
        &RunCompare},
-      {{QStringLiteral("ports"), QString(), QStringLiteral("перечислить последовательные порты")},
+      {{QStringLiteral("ports"), QStringLiteral("[--probe [ПОРТ...]]"),
+        QStringLiteral("перечислить последовательные порты (--probe: найти, где отвечает "
+                       "контроллер)")},
        &RunPorts},
       {{QStringLiteral("status"), QStringLiteral("--port ПОРТ [--watch]"),
         QStringLiteral("показать версию контроллера и состояние модема (--watch: следить до "

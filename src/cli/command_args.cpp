@@ -33,7 +33,7 @@ ParseOutcome ParseCommandArgs(QCommandLineParser& parser, const CommandSpec& usa
     return ParseOutcome::kDone;
   }
   const qsizetype given = parser.positionalArguments().size();
-  if (given != positionals) {
+  if (positionals != kAnyPositionals && given != positionals) {
     exit_code = UsageError(usage, given < positionals ? QStringLiteral("не хватает аргументов")
                                                       : QStringLiteral("лишние аргументы"));
     return ParseOutcome::kDone;

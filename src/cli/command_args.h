@@ -18,6 +18,9 @@ QString UsageLine(const CommandSpec& usage);
 
 enum class ParseOutcome { kRun, kDone };
 
+// For ParseCommandArgs: a command that takes any number of positional arguments.
+inline constexpr int kAnyPositionals = -1;
+
 // Parses args (what follows the command's name) with the options already added to parser.
 // kDone means the command is over and exit_code says how: its help was printed (0) or a usage
 // error was reported on stderr (64). kRun means exactly `positionals` positional arguments came.

@@ -1,5 +1,6 @@
 // The transfer commands: program, read, compare, and the list of ports.
 #include <QCommandLineParser>
+#include <QFile>
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -10,6 +11,7 @@
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
 #include "link/com_port.h"
+#include "link/probe.h"
 #include "link/protocol.h"
 #include "link/transfer.h"
 #include "model/atomic_file.h"
@@ -22,22 +24,38 @@ namespace {
 struct TransferArgs {
   QString port;
   QString file;
+  QString backup;        // program: the folder for the backup, empty for none
+  bool changed = false;  // program: only what differs
 };
 
-// "--port PORT FILE"; returns the exit code when the command is over already.
+// "--port PORT FILE", and for program "[--backup DIR] [--changed]"; returns the exit code when
+// the command is over already.
 std::optional<int> ParseTransferArgs(const QString& name, const QStringList& args,
                                      TransferArgs& out) {
   const CommandSpec& usage = FindCommand(name)->usage;
+  const bool program = name == QLatin1String("program");
   QCommandLineParser parser;
   const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
                                 QStringLiteral("порт"), QStringLiteral("ПОРТ"));
+  const QCommandLineOption backup(QStringLiteral("backup"), QStringLiteral("папка для копии"),
+                                  QStringLiteral("ПАПКА"));
+  const QCommandLineOption changed(QStringLiteral("changed"),
+                                   QStringLiteral("только отличающиеся блоки"));
   parser.addOption(port);
+  if (program) parser.addOptions({backup, changed});
   int code = 0;
   if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
   if (!parser.isSet(port) || parser.value(port).isEmpty()) {
     return UsageError(usage, QStringLiteral("не указан порт (--port ПОРТ)"));
   }
-  out = {parser.value(port), parser.positionalArguments().at(0)};
+  out = {parser.value(port), parser.positionalArguments().at(0), {}, false};
+  if (program) {
+    if (parser.isSet(backup) && parser.value(backup).isEmpty()) {
+      return UsageError(usage, QStringLiteral("не указана папка (--backup ПАПКА)"));
+    }
+    out.backup = parser.value(backup);
+    out.changed = parser.isSet(changed);
+  }
   return std::nullopt;
 }
 
@@ -100,8 +118,9 @@ class SuccessHeldView : public TransferView {
 };
 
 TransferResult RunEngine(OpenedPort& opened, ConfigImage& image, TransferMode mode,
-                         TransferView& view) {
+                         TransferView& view, const QString& backup = {}) {
   TransferEngine engine(opened.port(), image, mode, view);
+  if (!backup.isEmpty()) engine.SetBackupDirectory(FileName(backup));
   TransferResult result = engine.Run();
   opened.ReportOpenError();
   return result;
@@ -156,7 +175,13 @@ int RunProgram(const QStringList& args) {
   if (!LoadConfiguration(a.file, image)) return kExitFailure;
   OpenedPort opened(a.port);
   TerminalView view(IsTerminal(stdout));
-  return ExitCodeOf(RunEngine(opened, image, TransferMode::ModeProgram, view));
+  const TransferResult result = RunEngine(
+      opened, image, a.changed ? TransferMode::ModeProgramChanged : TransferMode::ModeProgram, view,
+      a.backup);
+  if (!result.backup_path.empty()) {
+    Out(QStringLiteral("Резервная копия: ") + QFile::decodeName(result.backup_path.c_str()));
+  }
+  return ExitCodeOf(result);
 }
 
 int RunRead(const QStringList& args) {
@@ -212,10 +237,30 @@ int RunCompare(const QStringList& args) {
 int RunPorts(const QStringList& args) {
   const CommandSpec& usage = FindCommand(QStringLiteral("ports"))->usage;
   QCommandLineParser parser;
+  const QCommandLineOption probe(QStringLiteral("probe"),
+                                 QStringLiteral("опросить порты: где отвечает контроллер"));
+  parser.addOption(probe);
   int code = 0;
-  if (ParseCommandArgs(parser, usage, args, 0, code) == ParseOutcome::kDone) return code;
-  for (const std::string& name : TComPort::EnumComPorts()) Out(QString::fromStdString(name));
-  return kExitOk;
+  if (ParseCommandArgs(parser, usage, args, kAnyPositionals, code) == ParseOutcome::kDone) {
+    return code;
+  }
+  const QStringList given = parser.positionalArguments();
+  if (!parser.isSet(probe)) {
+    if (!given.isEmpty()) return UsageError(usage, QStringLiteral("лишние аргументы"));
+    for (const std::string& name : TComPort::EnumComPorts()) Out(QString::fromStdString(name));
+    return kExitOk;
+  }
+  std::vector<std::string> names;
+  for (const QString& name : given) names.push_back(name.toStdString());
+  if (names.empty()) names = TComPort::EnumComPorts();
+  // One identification request a port, all ports at once: about half a second in all.
+  bool found = false;
+  for (const ProbeResult& r : ProbePorts(names)) {
+    Out(QString::fromStdString(r.port) + QStringLiteral(": ") +
+        PrintableText(QString::fromUtf8(ProbeText(r))));
+    found = found || r.Found();
+  }
+  return found ? kExitOk : kExitFailure;
 }
 
 }  // namespace zt::cli

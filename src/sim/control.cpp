@@ -140,6 +140,14 @@ std::string Run(Controller& c, std::string_view line) {
     return Dump(c, a, b);
   }
   if (cmd == "counts" && w.size() == 1) return Counts(c);
+  if (cmd == "log" && w.size() == 1) {
+    std::string text;
+    for (const std::vector<std::uint8_t>& frame : c.RequestLog()) {
+      for (const std::uint8_t b : frame) text += Hex(b);
+      text += "\n";
+    }
+    return text;
+  }
   if (cmd == "reset" && w.size() == 1) return c.ResetCounters(), std::string();
   throw std::invalid_argument("unknown command: " + std::string(cmd));
 }
@@ -183,7 +191,9 @@ const char* ControlHelp() {
          "  poke ADDR HH...      store hex bytes from device address ADDR on\n"
          "  dump [ADDR [LEN]]    memory as hex, 16 bytes a line\n"
          "  counts               requests seen per command byte (hex), one \"HH N\" a line\n"
-         "  reset                forget the counts\n"
+         "  log                  the requests seen, oldest first: one decoded frame a line "
+         "(hex)\n"
+         "  reset                forget the counts and the requests seen\n"
          "  help                 this text\n";
 }
 

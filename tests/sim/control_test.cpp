@@ -61,8 +61,10 @@ TEST(SimControl, FaultsMemoryAndCounts) {
   Reply(c, {kCmdIdentify});
   Reply(c, LevelRequest(1));
   EXPECT_EQ(RunControl(c, "counts"), "21 2\n34 1\nok\n");
+  EXPECT_EQ(RunControl(c, "log"), "21DF\n21DF\n3401CB\nok\n");
   EXPECT_EQ(RunControl(c, "reset"), "ok\n");
   EXPECT_EQ(RunControl(c, "counts"), "ok\n");
+  EXPECT_EQ(RunControl(c, "log"), "ok\n");
 }
 
 TEST(SimControl, BadLinesAreAnsweredWithAnError) {

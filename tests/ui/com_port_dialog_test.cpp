@@ -144,7 +144,8 @@ TEST(PortDialog, FormAndControls) {
   Surroundings s;
   TFormCOMPortConfig dialog(port, s.Hooks({"COM1", "COM10", "COM2"}));
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Выбор COM порта"));
-  EXPECT_EQ(dialog.size(), QSize(197, 130));
+  // The search panel below the buttons adds to the height only.
+  EXPECT_EQ(dialog.size(), QSize(197, 207));
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(dialog.Panel1->geometry(), QRect(8, 8, 181, 81));
@@ -156,6 +157,8 @@ TEST(PortDialog, FormAndControls) {
   EXPECT_EQ(dialog.Button1->geometry(), QRect(16, 96, 75, 25));
   EXPECT_EQ(dialog.Button2->text(), QStringLiteral("Отмена"));
   EXPECT_EQ(dialog.Button2->geometry(), QRect(108, 96, 75, 25));
+  EXPECT_EQ(dialog.ButtonFind->text(), QStringLiteral("Найти"));
+  EXPECT_GE(dialog.ButtonFind->mapTo(&dialog, QPoint(0, 0)).y(), 96 + 25);
   // The list as the port layer gave it, text order, the current name selected.
   EXPECT_EQ(Items(*dialog.ComComboBox1), (QStringList{"COM1", "COM10", "COM2"}));
   EXPECT_EQ(dialog.ComComboBox1->currentText(), QStringLiteral("COM2"));

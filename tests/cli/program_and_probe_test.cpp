@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 
 #include "cli_runner.h"
 #include "link/com_port.h"
@@ -80,7 +82,12 @@ TEST_F(ProgramAndProbe, ChangedOnlyWithBackupWritesOneBlockAndKeepsTheOldConfigu
   ASSERT_EQ(LoadImage(QDir(backups).filePath(files.front()).toStdString(), saved), kLoadOk);
   EXPECT_EQ(saved, on_controller_);
 
-  const QStringList requests = Requests(sim);
+  // Nothing answers the finishing command: wait until the simulator has taken it.
+  QStringList requests = Requests(sim);
+  for (int i = 0; i < 100 && !requests.contains("36CA"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    requests = Requests(sim);
+  }
   const std::vector<int> writes = WriteAddresses(requests);
   ASSERT_FALSE(writes.empty());
   const int block = writes.front() < 264 ? 0 : (writes.front() - 264) / 256 * 256 + 264;

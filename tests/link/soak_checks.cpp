@@ -97,6 +97,9 @@ void CheckSuccess(const RunFacts& f) {
     case TransferMode::ModeCompare:
       EXPECT_TRUE(EqualButStatus(f.plan.image, f.plan.memory)) << "compared equal, but differ";
       break;
+    case TransferMode::ModeProgramChanged:
+      ADD_FAILURE() << "the soak plans no changed-only runs";
+      break;
   }
 }
 

@@ -266,6 +266,9 @@ TEST_P(TransferFailureTest, ShowsTheFailureAndKeepsWhatTheTableSays) {
           EXPECT_TRUE(std::equal(mine, mine + kBlockSize, orig)) << "block " << k;
         }
         break;
+      case TransferMode::ModeProgramChanged:  // its failures are in program_changed_test
+        ADD_FAILURE() << "no case of this table runs a changed-only program";
+        break;
     }
   }
 }

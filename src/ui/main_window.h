@@ -223,6 +223,11 @@ class TForm1 : public QMainWindow {
   void ShowPage(int page);
   void ConnectLiveControls();
   void CreateHistory();
+  // Tooltips of the settings of `page` (its panel is loaded for it).
+  void ExplainPage(int page);
+  // A dot beside each control of the page on show whose value differs from the factory value.
+  void RefreshFactoryMarks();
+  void RefreshFactoryMarksLater();
   QWidget* CreateSearchField(QWidget* parent);
   // The image with the controls of the page on show stored into a copy.
   ConfigImage CurrentImage() const;
@@ -240,6 +245,8 @@ class TForm1 : public QMainWindow {
   bool changed_ = false;
   QString search_query_;  // the query Enter last opened a match of
   int search_next_ = 0;   // and which match it opens next
+  bool marks_pending_ = false;
+  int explain_page_ = kNoPage;  // a page loaded whose tooltips are still to be written
   // After the image: it reads the image until it is gone.
   std::unique_ptr<EditHistory> history_;
   std::unique_ptr<TComPort> port_;

@@ -74,6 +74,7 @@ void TForm1::SetReference(const ConfigImage& image) {
 }
 
 void TForm1::UpdateChangedMark() {
+  RefreshFactoryMarksLater();
   const bool changed = history_->Baseline() != reference_;
   if (changed == changed_) return;
   changed_ = changed;

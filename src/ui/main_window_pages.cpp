@@ -122,6 +122,9 @@ void TForm1::LoadPage(int page) {
   // An editor left open would put its stale text back over what is loaded when it closes.
   DropOpenEditors(panels_[page]);
   panels_[page]->LoadPage(image_, page);
+  // Once the panel is laid out: its labels tell which control is which.
+  explain_page_ = page;
+  RefreshFactoryMarksLater();
 }
 
 void TForm1::ShowPage(int page) {
@@ -141,6 +144,7 @@ void TForm1::TreeView1Change() {
   ShowPage(k);
   last_page_ = k;
   history_->Reset(image_);
+  RefreshFactoryMarksLater();
   if (RefreshMeasurementLabels) RefreshMeasurementLabels();
 }
 

@@ -1,8 +1,11 @@
 #include "ui/page_search.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -36,6 +39,34 @@ QPoint PlaceIn(const QWidget* widget, const QWidget* panel) {
   return widget->mapTo(panel, QPoint(0, 0));
 }
 
+bool HoldsValue(const QWidget* widget) {
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->isCheckable();
+  if (qobject_cast<const QLineEdit*>(widget)) {
+    // An editable list's own field is the list.
+    return !qobject_cast<const QComboBox*>(widget->parentWidget());
+  }
+  return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget);
+}
+
+// A label without a buddy names the control to its right in the same row: the nearest one.
+QWidget* RowControl(const QLabel* label, QWidget* panel) {
+  const QRect at(PlaceIn(label, panel), label->size());
+  QWidget* best = nullptr;
+  int best_x = 0;
+  for (QWidget* w : panel->findChildren<QWidget*>()) {
+    if (!HoldsValue(w) || !w->isVisibleTo(panel)) continue;
+    const QRect place(PlaceIn(w, panel), w->size());
+    const bool same_row = (place.center().y() >= at.top() && place.center().y() <= at.bottom()) ||
+                          (at.center().y() >= place.top() && at.center().y() <= place.bottom());
+    if (!same_row || place.left() < at.right()) continue;
+    if (!best || place.left() < best_x) {
+      best = w;
+      best_x = place.left();
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 QString SearchText(const QString& text) {
@@ -60,7 +91,8 @@ std::vector<SearchEntry> SearchEntries(QWidget* panel) {
   for (QWidget* widget : panel->findChildren<QWidget*>()) {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       // Only a label that names a control: headers and value displays are not settings.
-      if (label->buddy()) add(label->text(), label->buddy(), label);
+      QWidget* named = label->buddy() ? label->buddy() : RowControl(label, panel);
+      if (named) add(label->text(), named, label);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       if (button->isCheckable()) add(button->text(), button, button);
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {

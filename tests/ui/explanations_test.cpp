@@ -1,0 +1,115 @@
+// Explanations: each setting's control tells its label, values and factory value in its tooltip,
+// and a value that differs from the factory value is marked beside its control.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "model/settings_catalogue.h"
+#include "page_names.h"
+#include "ui/page_connection.h"
+#include "ui/page_general.h"
+#include "ui/page_input.h"
+#include "ui/page_output.h"
+#include "ui/page_power.h"
+#include "window_test_support.h"
+
+namespace zt::ui::test {
+namespace {
+
+using Explanations = WindowTest;
+
+QWidget* Dot(QWidget* control) {
+  return qobject_cast<QWidget*>(control->property("factoryDot").value<QObject*>());
+}
+bool Marked(QWidget* control) {
+  QWidget* dot = Dot(control);
+  return dot && dot->isVisible();
+}
+
+TEST_F(Explanations, EverySettingOfEveryPageHasItsTooltip) {
+  ScriptedWindow& window = ShowWindow();
+  for (const PageInfo& page : kPages) {
+    if (!page.HasSettings()) continue;
+    Select(window, page.index);
+    QTest::qWait(5);
+    QWidget* panel = window.Panel(page.index);
+    QStringList tips;
+    for (QWidget* w : panel->findChildren<QWidget*>()) tips << w->toolTip();
+    for (const Setting* s : SettingsOfPage(page.index)) {
+      // The grid's cells and the list the page never shows have no control of their own.
+      if (s->kind == SettingKind::kKey || s->label == "Имя пользователя" ||
+          s->label == "Приоритет транспорта") {
+        continue;
+      }
+      const QString title = QString::fromStdString(s->Title());
+      EXPECT_FALSE(tips.filter(title).isEmpty()) << page.caption << ": " << s->Title();
+    }
+  }
+}
+
+TEST_F(Explanations, TooltipsTellLabelValuesAndFactoryValue) {
+  ScriptedWindow& window = ShowWindow();
+  Select(window, kGeneralPage);
+  QTest::qWait(5);
+  auto* general = qobject_cast<GeneralPanel*>(window.Panel(kGeneralPage));
+  ASSERT_NE(general, nullptr);
+  // Text.
+  EXPECT_TRUE(general->MaskEditPIN->toolTip().startsWith(
+      QStringLiteral("PIN код\nЗначения: до 8 символов\nЗаводское значение: ")))
+      << general->MaskEditPIN->toolTip().toStdString();
+  // Check box.
+  EXPECT_TRUE(general->CheckBoxACK->toolTip().startsWith(
+      QStringLiteral("Всегда пдтверждать выполнение SMS команды\nЗначения: включено или выключено\n"
+                     "Заводское значение: ")));
+  // A list that keeps the tooltip it had.
+  auto* connection = qobject_cast<ConnectionPanel*>(window.Panel(ConnectionPage(4)));
+  ASSERT_NE(connection, nullptr);
+  EXPECT_TRUE(general->ComboBoxDialPriority->toolTip().startsWith(
+      QStringLiteral("Параметр применяется ко всем соединениям кроме 1, 2 и 3.\n")))
+      << general->ComboBoxDialPriority->toolTip().toStdString();
+  // Numbers with their range and unit; a long list shortened.
+  Select(window, InputPage(2));
+  QTest::qWait(5);
+  auto* input = qobject_cast<InputPanel*>(window.Panel(InputPage(2)));
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->TrackBarHiBarrier->toolTip().contains(QStringLiteral("от 0 до 255")))
+      << input->TrackBarHiBarrier->toolTip().toStdString();
+  Select(window, ConnectionPage(4));
+  QTest::qWait(5);
+  EXPECT_TRUE(connection->ComboBoxOnLineTime->toolTip().contains(
+      QStringLiteral("По длине сообщения ... 60 Сек. (62 вариантов)")))
+      << connection->ComboBoxOnLineTime->toolTip().toStdString();
+}
+
+TEST_F(Explanations, AValueOffItsFactoryValueIsMarkedBesideItsControl) {
+  ScriptedWindow& window = ShowWindow();
+  window.FileNew1->trigger();
+  Select(window, OutputPage(2));
+  QTest::qWait(5);
+  auto* output = qobject_cast<OutputPanel*>(window.Panel(OutputPage(2)));
+  ASSERT_NE(output, nullptr);
+  EXPECT_FALSE(Marked(output->CheckBoxReleInversion));
+  output->CheckBoxReleInversion->click();
+  QTest::qWait(5);
+  ASSERT_TRUE(Marked(output->CheckBoxReleInversion));
+  EXPECT_FALSE(Marked(output->CheckBoxSMSControlEn));
+  // Beside the control, in the same row.
+  const QRect dot = Dot(output->CheckBoxReleInversion)->geometry();
+  const QRect box = output->CheckBoxReleInversion->geometry();
+  EXPECT_LE(dot.right(), box.left());
+  EXPECT_GT(dot.center().y(), box.top());
+  EXPECT_LT(dot.center().y(), box.bottom());
+  // Another output shows its own values: not marked there.
+  Select(window, OutputPage(3));
+  QTest::qWait(5);
+  EXPECT_FALSE(Marked(output->CheckBoxReleInversion));
+  Select(window, OutputPage(2));
+  QTest::qWait(5);
+  EXPECT_TRUE(Marked(output->CheckBoxReleInversion));
+  window.EditUndo1->trigger();
+  QTest::qWait(5);
+  EXPECT_FALSE(Marked(output->CheckBoxReleInversion));
+}
+
+}  // namespace
+}  // namespace zt::ui::test

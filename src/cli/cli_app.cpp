@@ -20,7 +20,7 @@ void PrintHelp() {
   Out(QStringLiteral("ПОРТ: имя порта (ttyUSB0, COM1 = /dev/ttyS0) или путь к устройству."));
   Out(
       QStringLiteral("Коды завершения: 0 успешно, 1 конфигурации различаются, 2 ошибка, "
-                     "64 неверные аргументы."));
+                     "64 неверные аргументы, 130 прервано."));
 }
 
 int UsageErrorTopLevel(const QString& why) {
@@ -81,13 +81,32 @@ const Command* FindCommand(const QString& name) {
   return nullptr;
 }
 
+namespace {
+
+QStringList CommandNames() {
+  QStringList names;
+  for (const Command& command : Commands()) names << command.usage.name;
+  return names;
+}
+
+int UnknownCommand(const QString& name) {
+  return UsageErrorTopLevel(QStringLiteral("неизвестная команда \"") + name + QLatin1Char('"') +
+                            SuggestionText(name, CommandNames()));
+}
+
+}  // namespace
+
 int RunCli(const QStringList& args) {
   if (args.isEmpty()) return UsageErrorTopLevel(QStringLiteral("не указана команда"));
   const QString& first = args.front();
   if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
       first == QLatin1String("help")) {
+    if (args.size() > 2) return UsageErrorTopLevel(QStringLiteral("лишние аргументы"));
     if (args.size() == 2) {
-      if (const Command* command = FindCommand(args.at(1))) return command->run({"--help"});
+      const Command* command = FindCommand(args.at(1));
+      // Help on a command that does not exist is a mistake a script should see.
+      if (command == nullptr) return UnknownCommand(args.at(1));
+      return command->run({"--help"});
     }
     PrintHelp();
     return kExitOk;
@@ -99,7 +118,11 @@ int RunCli(const QStringList& args) {
   }
   const Command* command = FindCommand(first);
   if (command == nullptr) {
-    return UsageErrorTopLevel(QStringLiteral("неизвестная команда \"") + first + QLatin1Char('"'));
+    if (first.startsWith(QLatin1Char('-'))) {
+      return UsageErrorTopLevel(QStringLiteral("неизвестный параметр ") + first +
+                                SuggestionText(first, {QStringLiteral("--help")}));
+    }
+    return UnknownCommand(first);
   }
   return command->run(args.mid(1));
 }

@@ -9,7 +9,7 @@ namespace zt::cli {
 
 struct CommandSpec {
   QString name;      // "show"
-  QString synopsis;  // "[--json] ФАЙЛ", after the name
+  QString synopsis;  // "[--json] ФАЙЛ", after the name; names every long option the command has
   QString summary;   // one line for the command list
 };
 
@@ -29,5 +29,16 @@ ParseOutcome ParseCommandArgs(QCommandLineParser& parser, const CommandSpec& usa
 
 // Prints "zt4410 <name>: <why>" and the usage line on stderr; returns the usage exit code.
 int UsageError(const CommandSpec& usage, const QString& why);
+
+// The candidate nearest to a mistyped word ("shwo" -> "show", "--jsn" -> "--json"), or an empty
+// text when none is close enough to be a likely typo.
+QString Nearest(const QString& typed, const QStringList& candidates);
+// ", может быть, show?" for a near candidate, otherwise nothing.
+QString SuggestionText(const QString& typed, const QStringList& candidates);
+
+// "-" in place of a file: standard input for files read, standard output for files written.
+inline bool IsStdStream(const QString& path) {
+  return path == QLatin1String("-");
+}
 
 }  // namespace zt::cli

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,14 @@ const Command* FindCommand(const QString& name);
 
 // Shared by the commands: a path for the file functions of the model, and loading a
 // configuration as the window's File/Open does, printing the window's message on failure.
+// "-" reads standard input.
 std::string FileName(const QString& path);
 bool LoadConfiguration(const QString& path, ConfigImage& image);
+// Writes the current format, through a temporary file; "-" writes standard output. Prints the
+// window's message on failure.
+bool SaveConfiguration(const QString& path, const ConfigImage& image);
+// Why a configuration may not go to standard output (it is a terminal), or nothing.
+std::optional<QString> BinaryToStdoutRefused(const QString& path);
 
 // The whole program: argv without the program name.
 int RunCli(const QStringList& args);

@@ -2,6 +2,8 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QJsonDocument>
+#include <cstdio>
+#include <optional>
 
 #include "cli/commands.h"
 #include "cli/output.h"
@@ -10,21 +12,66 @@
 
 namespace zt::cli {
 
+namespace {
+
+// Far more than any configuration file; what follows is never looked at.
+constexpr std::size_t kStdinLimit = 1 << 20;
+
+std::string ReadStdin() {
+  std::string bytes;
+  char chunk[4096];
+  while (bytes.size() < kStdinLimit) {
+    const std::size_t n = std::fread(chunk, 1, sizeof chunk, stdin);
+    if (n == 0) break;
+    bytes.append(chunk, n);
+  }
+  return bytes;
+}
+
+}  // namespace
+
 std::string FileName(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
+QString ShownFileName(const QString& path) {
+  return IsStdStream(path) ? QStringLiteral("стандартный ввод") : path;
+}
+
 bool LoadConfiguration(const QString& path, ConfigImage& image) {
-  switch (LoadImage(FileName(path), image)) {
+  const int result =
+      IsStdStream(path) ? LoadImageFromBytes(ReadStdin(), image) : LoadImage(FileName(path), image);
+  switch (result) {
     case kLoadOk:
       return true;
     case kLoadBadCheck:
-      Err(QStringLiteral("Неизвестный формат файла: ") + path);
+      Err(QStringLiteral("Неизвестный формат файла: ") + ShownFileName(path));
       return false;
     default:
-      Err(QStringLiteral("Невозможно открыть файл: ") + path);
+      Err(QStringLiteral("Невозможно открыть файл: ") + ShownFileName(path));
       return false;
   }
+}
+
+std::optional<QString> BinaryToStdoutRefused(const QString& path) {
+  if (!IsStdStream(path) || !IsTerminal(stdout)) return std::nullopt;
+  return QStringLiteral(
+      "файл конфигурации не выводится на терминал: направьте вывод в файл или "
+      "программу (zt4410 ... - > ФАЙЛ)");
+}
+
+bool SaveConfiguration(const QString& path, const ConfigImage& image) {
+  if (IsStdStream(path)) {
+    const std::string bytes = ImageFileBytes(image);
+    WriteBytes(stdout, QByteArray::fromStdString(bytes));
+    if (std::ferror(stdout) == 0) return true;
+    Err(QStringLiteral("Невозможно сохранить файл: стандартный вывод"));
+    return false;
+  }
+  // Through a temporary file, so a failed save keeps what the file held.
+  if (SaveImage(FileName(path), image) == 0) return true;
+  Err(QStringLiteral("Невозможно сохранить файл: ") + path);
+  return false;
 }
 
 int RunNew(const QStringList& args) {
@@ -33,13 +80,10 @@ int RunNew(const QStringList& args) {
   int code = 0;
   if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
   const QString path = parser.positionalArguments().at(0);
+  if (auto refused = BinaryToStdoutRefused(path)) return UsageError(usage, *refused);
   ConfigImage image;
   image.SetDefaults();
-  if (SaveImage(FileName(path), image) != 0) {
-    Err(QStringLiteral("Невозможно сохранить файл: ") + path);
-    return kExitFailure;
-  }
-  return kExitOk;
+  return SaveConfiguration(path, image) ? kExitOk : kExitFailure;
 }
 
 int RunShow(const QStringList& args) {
@@ -64,6 +108,10 @@ int RunDiff(const QStringList& args) {
   QCommandLineParser parser;
   int code = 0;
   if (ParseCommandArgs(parser, usage, args, 2, code) == ParseOutcome::kDone) return code;
+  if (IsStdStream(parser.positionalArguments().at(0)) &&
+      IsStdStream(parser.positionalArguments().at(1))) {
+    return UsageError(usage, QStringLiteral("стандартный ввод (-) указывается только один раз"));
+  }
   ConfigImage first;
   ConfigImage second;
   if (!LoadConfiguration(parser.positionalArguments().at(0), first) ||

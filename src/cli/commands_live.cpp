@@ -56,6 +56,17 @@ struct PollOutcome {
   bool answered = false;  // a supported controller answered
   bool usable = false;    // ... and the window would go on with the page's job
   QStringList lines;      // "Версия: ..." when a version came, then the status text
+
+  // The version is data; the status text is a failure when no supported controller answered.
+  void Print() const {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (!answered && i == lines.size() - 1) {
+        Err(lines[i]);
+      } else {
+        Out(lines[i]);
+      }
+    }
+  }
 };
 
 PollOutcome Poll(TComPort& port) {
@@ -79,7 +90,7 @@ bool OpenPort(TComPort& port) {
     port.Open();
     return true;
   } catch (const EComPort& e) {
-    Out(Text(PortMissingText(port.Port())));
+    Err(Text(PortMissingText(port.Port())));
     Err(QString::fromStdString(port.Port()) + QStringLiteral(": ") +
         QString::fromLocal8Bit(e.what()));
     if (const char* hint = PortErrorHint(e)) Err(QString::fromUtf8(hint));
@@ -119,6 +130,25 @@ int Watch(TComPort& port) {
   return code;
 }
 
+// "--set 06.12.26 09:05" without quotes: the shell made two arguments of the date and the time.
+bool UnquotedClock(const QStringList& args) {
+  static const QRegularExpression date(QStringLiteral(R"(^\d\d\.\d\d\.\d\d$)"));
+  static const QRegularExpression time(QStringLiteral(R"(^\d\d:\d\d(:\d\d)?$)"));
+  for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+    QString value;
+    if (args[i] == QLatin1String("--set") && i + 2 < args.size()) {
+      value = args[i + 1];
+      ++i;
+    } else if (args[i].startsWith(QLatin1String("--set="))) {
+      value = args[i].mid(6);
+    } else {
+      continue;
+    }
+    if (date.match(value).hasMatch() && time.match(args[i + 1]).hasMatch()) return true;
+  }
+  return false;
+}
+
 // "DD.MM.YY hh:mm", seconds allowed; the window's mask gives no other shape.
 bool ClockShapeOk(const QString& text) {
   static const QRegularExpression shape(QStringLiteral(R"(^\d\d\.\d\d\.\d\d \d\d:\d\d(:\d\d)?$)"));
@@ -143,7 +173,7 @@ int RunStatus(const QStringList& args) {
   try {
     if (parser.isSet(watch)) return Watch(port);
     const PollOutcome outcome = Poll(port);
-    for (const QString& line : outcome.lines) Out(line);
+    outcome.Print();
     return outcome.answered ? kExitOk : kExitFailure;
   } catch (const EComPort& e) {
     return PortFailure(port, e);
@@ -160,6 +190,10 @@ int RunClock(const QStringList& args) {
                                 QStringLiteral("установить часы по часам компьютера"));
   parser.addOption(set);
   parser.addOption(sync);
+  if (UnquotedClock(args)) {
+    return UsageError(usage, QStringLiteral("дата и время после --set пишутся в кавычках: --set "
+                                            "\"ДД.ММ.ГГ чч:мм\""));
+  }
   int code = 0;
   if (ParseCommandArgs(parser, usage, args, 0, code) == ParseOutcome::kDone) return code;
   if (parser.value(PortOption()).isEmpty()) {
@@ -190,7 +224,7 @@ int RunClock(const QStringList& args) {
     // As in the window, the clock is touched only after the controller has identified itself.
     const PollOutcome outcome = Poll(port);
     if (!outcome.answered) {
-      for (const QString& line : outcome.lines) Out(line);
+      outcome.Print();
       return kExitFailure;
     }
     // A modem state of 0xFF: the window's live cycle leaves the clock alone after it too.
@@ -203,7 +237,7 @@ int RunClock(const QStringList& args) {
     const ClockReply reply =
         ParseClockReply(clock_text ? link.SetClock(ClockFromText(*clock_text)) : link.ReadClock());
     if (!reply.ok()) {
-      Out(clock_text ? QStringLiteral("Контроллер не подтвердил установку часов")
+      Err(clock_text ? QStringLiteral("Контроллер не подтвердил установку часов")
                      : QStringLiteral("Контроллер не сообщил показания часов"));
       return kExitFailure;
     }

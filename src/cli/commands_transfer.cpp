@@ -14,7 +14,6 @@
 #include "link/probe.h"
 #include "link/protocol.h"
 #include "link/transfer.h"
-#include "model/atomic_file.h"
 #include "model/config_file.h"
 #include "model/image_blocks.h"
 
@@ -87,41 +86,12 @@ class OpenedPort {
   QString hint_;
 };
 
-// Passes everything on but the success text, which waits for Release(): a read has succeeded
-// only once its file is saved.
-class SuccessHeldView : public TransferView {
- public:
-  explicit SuccessHeldView(TerminalView& terminal) : terminal_(terminal) {}
-  void ShowStep(const std::string& text) override { terminal_.ShowStep(text); }
-  void ShowOutcome(const std::string& text, bool success) override {
-    if (!success) {
-      terminal_.ShowOutcome(text, false);
-      return;
-    }
-    terminal_.ClearBar();
-    held_ = text;
-  }
-  void ShowProgress(int done, int total) override { terminal_.ShowProgress(done, total); }
-  void ShowVersion(const std::string& version) override { terminal_.ShowVersion(version); }
-  void EnableClose() override { terminal_.EnableClose(); }
-  bool CloseRequested() override { return terminal_.CloseRequested(); }
-  void Finish() override { terminal_.Finish(); }
-
-  void Release() {
-    if (held_) terminal_.ShowOutcome(*held_, true);
-    held_.reset();
-  }
-
- private:
-  TerminalView& terminal_;
-  std::optional<std::string> held_;
-};
-
 TransferResult RunEngine(OpenedPort& opened, ConfigImage& image, TransferMode mode,
-                         TransferView& view, const QString& backup = {}) {
+                         TerminalView& view, const QString& backup = {}) {
   TransferEngine engine(opened.port(), image, mode, view);
   if (!backup.isEmpty()) engine.SetBackupDirectory(FileName(backup));
   TransferResult result = engine.Run();
+  view.PrintOutcome(result);
   opened.ReportOpenError();
   return result;
 }
@@ -135,6 +105,10 @@ int ExitCodeOf(const TransferResult& result) {
     default:
       return kExitFailure;
   }
+}
+
+void PrintFailure(const std::string& cp1251) {
+  Err(Coloured(PrintableText(DecodeCp1251(cp1251)), false, UseColour(stderr)));
 }
 
 // After the engine found a difference: reads the blocks the engine did not, so the whole
@@ -154,15 +128,16 @@ bool ReadRemainingBlocks(TComPort& port, const TransferEngine& engine, int block
       const ProtocolResult r = protocol.ReadBlock(
           BlockAddress(k), block, [&view](int done, int total) { view.ShowProgress(done, total); });
       if (!r) {
-        view.ShowOutcome(FailureText(r, port.Port()), false);
+        PrintFailure(FailureText(r, port.Port()));
         return false;
       }
       std::ranges::copy(block, BlockBytes(controller, k).begin());
     }
   } catch (const EComPort& e) {
-    view.ShowOutcome(e.what(), false);
+    PrintFailure(e.what());
     return false;
   }
+  ClearTransient();
   return true;
 }
 
@@ -174,7 +149,7 @@ int RunProgram(const QStringList& args) {
   ConfigImage image;
   if (!LoadConfiguration(a.file, image)) return kExitFailure;
   OpenedPort opened(a.port);
-  TerminalView view(IsTerminal(stdout));
+  TerminalView view;
   const TransferResult result = RunEngine(
       opened, image, a.changed ? TransferMode::ModeProgramChanged : TransferMode::ModeProgram, view,
       a.backup);
@@ -187,23 +162,29 @@ int RunProgram(const QStringList& args) {
 int RunRead(const QStringList& args) {
   TransferArgs a;
   if (auto code = ParseTransferArgs(QStringLiteral("read"), args, a)) return *code;
-  const auto cannot_save = [&a] {
+  if (auto refused = BinaryToStdoutRefused(a.file)) {
+    return UsageError(FindCommand(QStringLiteral("read"))->usage, *refused);
+  }
+  // Seconds of reading are not spent on a file that cannot take the result.
+  if (!IsStdStream(a.file) && CheckFileWritable(FileName(a.file)) != 0) {
     Err(QStringLiteral("Невозможно сохранить файл: ") + a.file);
     return kExitFailure;
-  };
-  // Seconds of reading are not spent on a file that cannot take the result.
-  if (CheckFileWritable(FileName(a.file)) != 0) return cannot_save();
+  }
   ConfigImage image;
   image.SetDefaults();
   OpenedPort opened(a.port);
-  TerminalView terminal(IsTerminal(stdout));
-  SuccessHeldView view(terminal);
-  const TransferResult result = RunEngine(opened, image, TransferMode::ModeRead, view);
-  if (result.outcome != TransferOutcome::kSuccess) return kExitFailure;
-  // Only a whole read reaches the file, and through a temporary file, so a failed save keeps
-  // what the file held; "Конфигурация считана" is said only once it is there.
-  if (SaveImage(FileName(a.file), image) != 0) return cannot_save();
-  view.Release();
+  // With the configuration on stdout, everything for people goes to stderr.
+  TerminalView view(IsStdStream(a.file) ? stderr : stdout);
+  TransferEngine engine(opened.port(), image, TransferMode::ModeRead, view);
+  const TransferResult result = engine.Run();
+  if (result.outcome != TransferOutcome::kSuccess) {
+    view.PrintOutcome(result);
+    opened.ReportOpenError();
+    return kExitFailure;
+  }
+  // Only a whole read reaches the file, and "Конфигурация считана" is said only once it is there.
+  if (!SaveConfiguration(a.file, image)) return kExitFailure;
+  view.PrintOutcome(result);
   return kExitOk;
 }
 
@@ -213,24 +194,29 @@ int RunCompare(const QStringList& args) {
   ConfigImage image;
   if (!LoadConfiguration(a.file, image)) return kExitFailure;
   OpenedPort opened(a.port);
-  TerminalView view(IsTerminal(stdout));
+  TerminalView view;
   TransferEngine engine(opened.port(), image, TransferMode::ModeCompare, view);
   const TransferResult result = engine.Run();
-  opened.ReportOpenError();
-  if (result.outcome != TransferOutcome::kDiffers) return ExitCodeOf(result);
+  if (result.outcome != TransferOutcome::kDiffers) {
+    view.PrintOutcome(result);
+    opened.ReportOpenError();
+    return ExitCodeOf(result);
+  }
 
   // The engine stops at the first block that differs (the block after those it checked); the
-  // command line goes on and names the settings that differ.
+  // command line goes on and names the settings that differ: the remaining reads first, then
+  // the verdict, then the list, which ends the output.
   ConfigImage controller = image;
   const bool whole =
       ReadRemainingBlocks(opened.port(), engine, result.blocks_done + 1, controller, view);
+  view.PrintOutcome(result);
   const std::vector<Difference> differences = Differences(controller, image);
-  for (const Difference& d : differences) Out(DifferenceLine(d));
   if (!whole) {
     Err(QStringLiteral("Не все блоки считаны: список различий может быть неполным."));
   } else if (differences.empty()) {
     Out(QStringLiteral("Различаются только байты, не относящиеся к параметрам."));
   }
+  for (const Difference& d : differences) Out(DifferenceLine(d));
   return kExitDiffers;
 }
 

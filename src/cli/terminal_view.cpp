@@ -1,7 +1,6 @@
 #include "cli/terminal_view.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "cli/output.h"
 #include "cli/terminal_text.h"
@@ -10,14 +9,19 @@ namespace zt::cli {
 namespace {
 
 constexpr int kBarWidth = 32;
-const QString kRed = QStringLiteral("\x1b[31m");
-const QString kBlue = QStringLiteral("\x1b[34m");
-const QString kPlain = QStringLiteral("\x1b[0m");
 
 }  // namespace
 
-TerminalView::TerminalView(bool terminal)
-    : terminal_(terminal), colour_(terminal && std::getenv("NO_COLOR") == nullptr) {}
+QString Coloured(const QString& line, bool success, bool colour) {
+  if (!colour) return line;
+  return (success ? QStringLiteral("\x1b[34m") : QStringLiteral("\x1b[31m")) + line +
+         QStringLiteral("\x1b[0m");
+}
+
+TerminalView::TerminalView(std::FILE* stream, bool terminal)
+    : stream_(stream), terminal_(terminal) {}
+
+TerminalView::TerminalView(std::FILE* stream) : TerminalView(stream, IsTerminal(stream)) {}
 
 std::string TerminalView::ProgressBar(int done, int total, int width) {
   const int filled = total > 0 ? std::clamp(done, 0, total) * width / total : 0;
@@ -26,28 +30,38 @@ std::string TerminalView::ProgressBar(int done, int total, int width) {
          "/" + std::to_string(total);
 }
 
-void TerminalView::ClearBar() {
-  if (!bar_shown_) return;
-  Write(stdout, QStringLiteral("\r\x1b[K"));
-  bar_shown_ = false;
-}
-
 void TerminalView::ShowStep(const std::string& text) {
-  ClearBar();
-  Out(PrintableText(DecodeCp1251(text)));
+  // The engine's own step texts tell which block a step works on.
+  for (int k = 1; k <= TransferEngine::kBlocks; ++k) {
+    if (text == TransferEngine::WriteText(k)) write_begun_ = k;
+    if (text == TransferEngine::WriteText(k) || text == TransferEngine::VerifyText(k) ||
+        text == TransferEngine::ReadText(k)) {
+      block_ = k;
+    }
+  }
+  Write(stream_, PrintableText(DecodeCp1251(text)) + QLatin1Char('\n'));
 }
 
-void TerminalView::ShowOutcome(const std::string& text, bool success) {
-  ClearBar();
-  const QString line = PrintableText(DecodeCp1251(text));
-  Out(colour_ ? (success ? kBlue : kRed) + line + kPlain : line);
+void TerminalView::ShowOutcome(const std::string&, bool) {
+  ClearTransient();
+}
+
+void TerminalView::PrintOutcome(const TransferResult& result) const {
+  const bool failure = result.outcome == TransferOutcome::kFailed;
+  std::FILE* stream = failure ? stderr : stream_;
+  const QString line = PrintableText(DecodeCp1251(result.text));
+  Write(stream, Coloured(line, result.outcome == TransferOutcome::kSuccess, UseColour(stream)) +
+                    QLatin1Char('\n'));
 }
 
 void TerminalView::ShowProgress(int done, int total) {
   // Without a terminal the step lines alone tell the progress.
   if (!terminal_) return;
-  Write(stdout, QLatin1Char('\r') + QString::fromStdString(ProgressBar(done, total, kBarWidth)));
-  bar_shown_ = true;
+  QString bar = QString::fromStdString(ProgressBar(done, total, kBarWidth));
+  if (block_ > 0) {
+    bar += QStringLiteral("  блок %1 из %2").arg(block_).arg(TransferEngine::kBlocks);
+  }
+  ShowTransient(stream_, bar);
 }
 
 void TerminalView::ShowVersion(const std::string&) {

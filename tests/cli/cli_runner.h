@@ -22,14 +22,21 @@ namespace zt::test {
 
 struct CliRun {
   int exit_code = -1;
-  QString out;  // stdout, decoded from UTF-8
-  QString err;  // stderr
+  QString out;           // stdout, decoded from UTF-8
+  QString err;           // stderr
+  QByteArray out_bytes;  // stdout as it came
 };
 
-inline CliRun RunZt4410(const QStringList& args, int limit_ms = 60000) {
+// `input` is what the program reads on stdin (closed right after).
+inline CliRun RunZt4410(const QStringList& args, int limit_ms = 60000,
+                        const QByteArray& input = {}) {
   QProcess process;
   process.start(QString::fromUtf8(kCliPath), args);
   CliRun run;
+  if (process.waitForStarted(limit_ms)) {
+    process.write(input);
+    process.closeWriteChannel();
+  }
   if (!process.waitForStarted(limit_ms) || !process.waitForFinished(limit_ms)) {
     process.kill();
     process.waitForFinished();
@@ -37,7 +44,8 @@ inline CliRun RunZt4410(const QStringList& args, int limit_ms = 60000) {
     return run;
   }
   run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.out_bytes = process.readAllStandardOutput();
+  run.out = QString::fromUtf8(run.out_bytes);
   run.err = QString::fromUtf8(process.readAllStandardError());
   return run;
 }

@@ -215,6 +215,20 @@ TEST_F(FileCommands, ExitCodesAndMessages) {
   const Case cases[] = {
       {{}, 64, "Использование: zt4410"},
       {{"frobnicate"}, 64, "неизвестная команда"},
+      {{"help", "frobnicate"}, 64, "неизвестная команда \"frobnicate\"\n"},
+      {{"help", "show", "diff"}, 64, "лишние аргументы"},
+      {{"shwo", good}, 64, "неизвестная команда \"shwo\", может быть, show?"},
+      {{"comapre"}, 64, "может быть, compare?"},
+      {{"prog"}, 64, "может быть, program?"},
+      {{"--hepl"}, 64, "неизвестный параметр --hepl, может быть, --help?"},
+      {{"show", "--jsno", good},
+       64,
+       "zt4410 show: неизвестный параметр --jsno, может быть, --json?"},
+      {{"show", "-x", good}, 64, "zt4410 show: неизвестный параметр -x\n"},
+      {{"status", "--port"}, 64, "zt4410 status: после --port не указано значение"},
+      {{"show", "--json=yes", good}, 64, "zt4410 show: --json указывается без значения"},
+      {{"diff", "-", "-"}, 64, "стандартный ввод (-) указывается только один раз"},
+      {{"show", "-"}, 2, "Невозможно открыть файл: стандартный ввод"},
       {{"show"}, 64, "Использование: zt4410 show [--json] ФАЙЛ"},
       {{"show", good, good}, 64, "Использование: zt4410 show"},
       {{"show", "--colour", good}, 64, "Использование: zt4410 show"},
@@ -245,6 +259,33 @@ TEST_F(FileCommands, ExitCodesAndMessages) {
       EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
     }
   }
+}
+
+TEST_F(FileCommands, DashStandsForStandardInputAndOutput) {
+  const CliRun made = RunZt4410({"new", "-"});
+  ASSERT_EQ(made.exit_code, 0) << Describe(made);
+  EXPECT_EQ(made.out_bytes.toStdString(), ImageFileBytes(DefaultImage()));
+
+  ConfigImage changed = DefaultImage();
+  General(changed).set_pin("4321");
+  const QByteArray changed_bytes = QByteArray::fromStdString(ImageFileBytes(changed));
+  const CliRun shown = RunZt4410({"show", "-"}, 60000, changed_bytes);
+  EXPECT_EQ(shown.exit_code, 0) << Describe(shown);
+  EXPECT_TRUE(shown.out.contains("  PIN код: 4321\n")) << Describe(shown);
+
+  const QString file = Save("default.cnt", DefaultImage());
+  for (const QStringList& args : {QStringList{"diff", "-", file}, QStringList{"diff", file, "-"}}) {
+    const CliRun diff = RunZt4410(args, 60000, changed_bytes);
+    EXPECT_EQ(diff.exit_code, 1) << Describe(diff);
+    EXPECT_EQ(diff.out.count('\n'), 1) << Describe(diff);
+    EXPECT_TRUE(diff.out.contains("PIN код:")) << Describe(diff);
+  }
+  std::string bad = changed_bytes.toStdString();
+  bad[600] ^= 1;
+  const CliRun broken = RunZt4410({"show", "--json", "-"}, 60000, QByteArray::fromStdString(bad));
+  EXPECT_EQ(broken.exit_code, 2) << Describe(broken);
+  EXPECT_TRUE(broken.out.isEmpty()) << Describe(broken);
+  EXPECT_EQ(broken.err, "Неизвестный формат файла: стандартный ввод\n");
 }
 
 TEST_F(FileCommands, HelpListsEveryCommand) {

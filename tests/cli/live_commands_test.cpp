@@ -82,7 +82,8 @@ TEST_F(LiveCommands, ControllerNotFoundForEveryBrokenIdentification) {
     Bend(kind, kCmdIdentify);
     const CliRun run = Run({"status"});
     EXPECT_EQ(run.exit_code, 2) << Describe(run);
-    EXPECT_EQ(Lines(run.out), QStringList{NotFound()});
+    EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
+    EXPECT_EQ(Lines(run.err), QStringList{NotFound()});
   }
 }
 
@@ -91,24 +92,28 @@ TEST_F(LiveCommands, UnsupportedVersionIsNamed) {
   const CliRun run = Run({"status"});
   EXPECT_EQ(run.exit_code, 2) << Describe(run);
   // The version begins with a space, so two stand before it.
-  EXPECT_EQ(Lines(run.out), (QStringList{"Версия:  S.05.04", "Версия  S.05.04 не поддерживается"}));
+  EXPECT_EQ(Lines(run.out), QStringList{"Версия:  S.05.04"});
+  EXPECT_EQ(Lines(run.err), QStringList{"Версия  S.05.04 не поддерживается"});
 }
 
 TEST_F(LiveCommands, VersionBytesCannotReachTheTerminalAsControls) {
   sim_.controller().SetVersion("\x1b[2J\r\n");
   const CliRun run = Run({"status"});
   EXPECT_EQ(run.exit_code, 2) << Describe(run);
-  EXPECT_FALSE(run.out.contains(QChar(0x1b)));
-  EXPECT_FALSE(run.out.contains('\r'));
-  EXPECT_EQ(Lines(run.out).size(), 2) << Describe(run);
-  EXPECT_TRUE(run.out.contains("\\x1B[2J\\x0D\\x0A")) << Describe(run);
+  for (const QString& stream : {run.out, run.err}) {
+    EXPECT_FALSE(stream.contains(QChar(0x1b)));
+    EXPECT_FALSE(stream.contains('\r'));
+    EXPECT_EQ(Lines(stream).size(), 1) << Describe(run);
+    EXPECT_TRUE(stream.contains("\\x1B[2J\\x0D\\x0A")) << Describe(run);
+  }
 }
 
 TEST_F(LiveCommands, PortThatCannotBeOpened) {
   for (const char* command : {"status", "clock"}) {
     const CliRun run = RunZt4410({command, "--port", "/dev/zt4410-no-such-port"});
     EXPECT_EQ(run.exit_code, 2) << Describe(run);
-    EXPECT_EQ(Lines(run.out), QStringList{" /dev/zt4410-no-such-port не найден."});
+    EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
+    EXPECT_EQ(Lines(run.err).value(0), " /dev/zt4410-no-such-port не найден.");
     EXPECT_TRUE(run.err.contains("Unable to open com port (win error code: 2)")) << Describe(run);
   }
 }
@@ -219,12 +224,27 @@ TEST_F(LiveCommands, UsageErrors) {
   }
 }
 
+TEST_F(LiveCommands, ClockSetWithoutQuotesIsToldAboutThem) {
+  // The shell splits an unquoted "06.12.26 09:05" into two arguments.
+  for (const QStringList& args : {QStringList{"clock", "--set", "06.12.26", "09:05"},
+                                  QStringList{"clock", "--set=06.12.26", "09:05:30"}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const CliRun run = Run(args);
+    EXPECT_EQ(run.exit_code, 64) << Describe(run);
+    EXPECT_EQ(
+        Lines(run.err).value(0),
+        "zt4410 clock: дата и время после --set пишутся в кавычках: --set \"ДД.ММ.ГГ чч:мм\"");
+  }
+  EXPECT_EQ(sim_.controller().RequestLog().size(), 0u);
+}
+
 TEST_F(LiveCommands, ClockNeedsAControllerThatIdentifies) {
   Bend(FaultKind::kSilence, kCmdIdentify);
   for (const QStringList& args : {QStringList{"clock"}, QStringList{"clock", "--sync"}}) {
     const CliRun run = Run(args);
     EXPECT_EQ(run.exit_code, 2) << Describe(run);
-    EXPECT_EQ(Lines(run.out), QStringList{NotFound()});
+    EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
+    EXPECT_EQ(Lines(run.err), QStringList{NotFound()});
   }
   EXPECT_EQ(sim_.controller().Requests(kCmdReadClock), 0);
   EXPECT_EQ(sim_.controller().Requests(kCmdSetClock), 0);
@@ -251,7 +271,8 @@ TEST_F(LiveCommands, BrokenClockReplyIsAFailure) {
     Bend(row.kind, row.command);
     const CliRun run = Run(row.args);
     EXPECT_EQ(run.exit_code, 2) << Describe(run);
-    EXPECT_EQ(Lines(run.out), QStringList{QString::fromUtf8(row.text)});
+    EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
+    EXPECT_EQ(Lines(run.err), QStringList{QString::fromUtf8(row.text)});
   }
 }
 

@@ -77,20 +77,17 @@ TEST_F(TransferCommands, CompareReadsOnAndListsTheSettingsThatDiffer) {
   Key(edited, 8).set_user_name(ToCp1251("Сторож"));  // block 5, Toucheeprom
   const CliRun compare = RunZt4410({"compare", "--port", Device(sim), Save("edited.cnt", edited)});
   EXPECT_EQ(compare.exit_code, 1) << Describe(compare);
-  const QStringList lines = Lines(compare.out);
-  const qsizetype outcome = lines.indexOf("Конфигурация контроллера отличается от текущей");
-  ASSERT_GE(outcome, 0) << Describe(compare);
-  // The engine stopped at block 2; the command line read blocks 3 to 5 after it.
-  const QStringList expected = {
-      "Чтение конфигурации [3-й блок] ...",
-      "Чтение конфигурации [4-й блок] ...",
-      "Чтение конфигурации [5-й блок] ...",
-      "Общие параметры соединений / PIN код: 4321 | 1111",
-      "Соединение 6 / Номер: +74950000000 | +74951111111",
-      "Вход [ОХРАНА] / №8 / Имя пользователя:  | Сторож",
-  };
-  EXPECT_EQ(lines.mid(outcome + 1), expected);
-  EXPECT_EQ(lines.mid(0, outcome).last(), "Чтение конфигурации [2-й блок] ...");
+  // The engine stopped at block 2; the command line read blocks 3 to 5 after it, then gives the
+  // verdict, and the list of settings ends the output.
+  QStringList expected = {"Идентификация..."};
+  for (int k = 1; k <= 5; ++k)
+    expected << QStringLiteral("Чтение конфигурации [%1-й блок] ...").arg(k);
+  expected << "Конфигурация контроллера отличается от текущей"
+           << "Общие параметры соединений / PIN код: 4321 | 1111"
+           << "Соединение 6 / Номер: +74950000000 | +74951111111"
+           << "Вход [ОХРАНА] / №8 / Имя пользователя:  | Сторож";
+  EXPECT_EQ(Lines(compare.out), expected);
+  EXPECT_TRUE(compare.err.isEmpty()) << Describe(compare);
 }
 
 TEST_F(TransferCommands, CompareThatCannotReadOnListsWhatItHasAndSaysSo) {
@@ -103,10 +100,16 @@ TEST_F(TransferCommands, CompareThatCannotReadOnListsWhatItHasAndSaysSo) {
   const CliRun compare = RunZt4410({"compare", "--port", Device(sim), Save("edited.cnt", edited)});
   EXPECT_EQ(compare.exit_code, 1) << Describe(compare);
   const QStringList lines = Lines(compare.out);
-  EXPECT_TRUE(lines.contains("Общие параметры соединений / PIN код: 4321 | 1111"))
+  // The verdict comes after the failed read, the list of what was read ends stdout.
+  EXPECT_EQ(lines.mid(lines.size() - 2),
+            (QStringList{"Конфигурация контроллера отличается от текущей",
+                         "Общие параметры соединений / PIN код: 4321 | 1111"}))
       << Describe(compare);
   EXPECT_FALSE(compare.out.contains("Соединение 6")) << Describe(compare);
-  EXPECT_TRUE(compare.err.contains("список различий может быть неполным")) << Describe(compare);
+  EXPECT_EQ(Lines(compare.err),
+            (QStringList{"Ошибка передачи данных",
+                         "Не все блоки считаны: список различий может быть неполным."}))
+      << Describe(compare);
 }
 
 TEST_F(TransferCommands, ReadWritesTheControllersConfiguration) {
@@ -137,9 +140,10 @@ TEST_F(TransferCommands, FailedReadLeavesTheFileAsItWas) {
     const QByteArray before = Bytes(existing);
     const CliRun over = RunZt4410({"read", "--port", Device(sim), existing});
     EXPECT_EQ(over.exit_code, 2) << Describe(over);
-    if (c.shown) {
-      EXPECT_TRUE(Lines(over.out).last().startsWith(c.shown)) << Describe(over);
-    }
+    // The failure goes to stderr, the steps before it to stdout.
+    EXPECT_FALSE(over.out.contains("Ошибка") || over.out.contains("не найден")) << Describe(over);
+    EXPECT_TRUE(Lines(over.err).value(0).startsWith(c.shown ? c.shown : "Ошибка передачи данных"))
+        << Describe(over);
     EXPECT_EQ(Bytes(existing), before);
 
     const QString fresh = Path("fresh.cnt");
@@ -191,7 +195,8 @@ TEST_F(TransferCommands, PortThatCannotBeOpenedIsReportedInTheWindowsWords) {
     const CliRun run =
         RunZt4410({command, "--port", "/nonexistent/ttyUSB9", command == "read" ? target : file});
     EXPECT_EQ(run.exit_code, 2) << Describe(run);
-    EXPECT_EQ(Lines(run.out), QStringList{kNoPort}) << Describe(run);
+    EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
+    EXPECT_EQ(Lines(run.err).value(0), kNoPort) << Describe(run);
     EXPECT_TRUE(run.err.contains("/nonexistent/ttyUSB9: Unable to open com port")) << Describe(run);
   }
   EXPECT_FALSE(QFile::exists(target));
@@ -204,7 +209,8 @@ TEST_F(TransferCommands, PortWithoutPermissionGetsAHint) {
   ASSERT_EQ(::chmod(device.constData(), 0), 0);
   const CliRun run = RunZt4410({"compare", "--port", Device(sim), Save("mine.cnt", configured_)});
   EXPECT_EQ(run.exit_code, 2) << Describe(run);
-  EXPECT_EQ(Lines(run.out), QStringList{kNoPort});
+  EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
+  EXPECT_EQ(Lines(run.err).value(0), kNoPort) << Describe(run);
   EXPECT_TRUE(run.err.contains("dialout")) << Describe(run);
 }
 
@@ -227,8 +233,27 @@ TEST_F(TransferCommands, PortHeldByAnotherProgramGetsAHint) {
   holder.Open();  // exclusive, as every port this program opens
   const CliRun run = RunZt4410({"compare", "--port", Device(sim), Save("mine.cnt", configured_)});
   EXPECT_EQ(run.exit_code, 2) << Describe(run);
-  EXPECT_EQ(Lines(run.out), QStringList{kNoPort});
+  EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
+  EXPECT_EQ(Lines(run.err).value(0), kNoPort) << Describe(run);
   EXPECT_TRUE(run.err.contains("Порт занят другой программой.")) << Describe(run);
+}
+
+TEST_F(TransferCommands, ReadToStandardOutputKeepsStdoutForTheFile) {
+  SimProcess sim({"--memory", Save("controller.cnt", configured_).toStdString()});
+  const CliRun read = RunZt4410({"read", "--port", Device(sim), "-"});
+  ASSERT_EQ(read.exit_code, 0) << Describe(read);
+  EXPECT_EQ(read.out_bytes.toStdString(), ImageFileBytes(configured_));
+  // Steps and the outcome go to stderr instead.
+  EXPECT_EQ(Lines(read.err).first(), "Идентификация...");
+  EXPECT_EQ(Lines(read.err).last(), "Конфигурация считана");
+
+  // A program run takes its configuration from stdin.
+  const CliRun program = RunZt4410({"program", "--port", Device(sim), "-"}, 60000,
+                                   QByteArray::fromStdString(ImageFileBytes(DefaultImage())));
+  ASSERT_EQ(program.exit_code, 0) << Describe(program);
+  const CliRun compare =
+      RunZt4410({"compare", "--port", Device(sim), Save("d.cnt", DefaultImage())});
+  EXPECT_EQ(compare.exit_code, 0) << Describe(compare);
 }
 
 TEST_F(TransferCommands, PortsListsOneNameALine) {

@@ -113,16 +113,22 @@ void TComPort::ClearBuffer(bool input, bool output) {
 int TComPort::Write(const void* data, int count) {
   if (!Connected()) throw EComPort(EComPort::kWrite, EBADF);
   if (count <= 0) return 0;
-  return backend_->Write(static_cast<const std::uint8_t*>(data), count,
-                         Limit(kWriteTotalConstant, kWriteTotalMultiplier, count));
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  const int sent =
+      backend_->Write(bytes, count, Limit(kWriteTotalConstant, kWriteTotalMultiplier, count));
+  if (tap_) tap_({PortTraffic::Direction::kSent, bytes, sent, count});
+  return sent;
 }
 
 int TComPort::Read(void* buffer, int count) {
   if (!Connected()) throw EComPort(EComPort::kRead, EBADF);
   if (count <= 0) return 0;
-  return backend_->Read(static_cast<std::uint8_t*>(buffer), count,
-                        Limit(kReadTotalConstant, kReadTotalMultiplier, count),
-                        std::chrono::milliseconds(kReadInterval));
+  auto* bytes = static_cast<std::uint8_t*>(buffer);
+  const int got =
+      backend_->Read(bytes, count, Limit(kReadTotalConstant, kReadTotalMultiplier, count),
+                     std::chrono::milliseconds(kReadInterval));
+  if (tap_) tap_({PortTraffic::Direction::kReceived, bytes, got, count});
+  return got;
 }
 
 void TComPort::SetDTR(bool on) {
@@ -146,11 +152,42 @@ void SwitchModemLinesOn(TComPort& port) {
   }
 }
 
-const char* PortErrorHint(const EComPort& error) {
-  if (error.PermissionDenied()) {
-    return "Нет доступа к порту: пользователь должен входить в группу dialout.";
+PortProblem ClassifyPortError(const EComPort& error) {
+  if (error.PermissionDenied()) return PortProblem::kPermission;
+  if (error.Busy()) return PortProblem::kBusy;
+  // Errors of the other operations (a read on an unplugged adapter) are no reason to open.
+  if (error.code() != EComPort::kOpen && error.code() != EComPort::kSetState) {
+    return PortProblem::kOther;
   }
-  if (error.Busy()) return "Порт занят другой программой.";
+  switch (error.os_error()) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return PortProblem::kMissing;
+    case ENOTTY:
+      return PortProblem::kNotSerial;
+    case EISDIR:
+      return PortProblem::kFolder;
+    default:
+      return PortProblem::kOther;
+  }
+}
+
+const char* PortErrorHint(const EComPort& error) {
+  switch (ClassifyPortError(error)) {
+    case PortProblem::kMissing:
+      return "Такого устройства нет: проверьте имя порта и подключён ли адаптер.";
+    case PortProblem::kPermission:
+      return "Нет доступа к порту: пользователь должен входить в группу dialout.";
+    case PortProblem::kBusy:
+      return "Порт занят другой программой.";
+    case PortProblem::kNotSerial:
+      return "Это устройство не последовательный порт.";
+    case PortProblem::kFolder:
+      return "Это папка, а не последовательный порт.";
+    case PortProblem::kOther:
+      break;
+  }
   return nullptr;
 }
 

@@ -68,7 +68,8 @@ class PortBackend {
 std::unique_ptr<PortBackend> MakeSystemPortBackend();
 
 // The system's device for a port name: "COM3" -> "/dev/ttyS2", "ttyUSB0" -> "/dev/ttyUSB0",
-// "/dev/pts/5" stays as it is. Lives beside the system backend, since the mapping is the
+// "/dev/pts/5" stays as it is, and so does a path relative to the current folder ("./ctl", or
+// "lab/ctl" when it exists there). Lives beside the system backend, since the mapping is the
 // platform's.
 std::string DevicePathForPort(const std::string& name);
 
@@ -79,6 +80,17 @@ std::string ShownPortName(const std::string& name);
 
 // The system's port names as the user sees them (ShownPortName), sorted as text.
 std::vector<std::string> ShownPortList(std::vector<std::string> system_names);
+
+// One transfer across the port, for a line trace: what a Write sent, or what a Read brought
+// (nothing when its window passed in silence) with the count it asked for.
+struct PortTraffic {
+  enum class Direction { kSent, kReceived };
+  Direction direction;
+  const std::uint8_t* data;
+  int count;
+  int requested;
+};
+using PortTap = std::function<void(const PortTraffic&)>;
 
 class TComPort {
  public:
@@ -121,6 +133,9 @@ class TComPort {
   void SetDTR(bool on);
   void SetRTS(bool on);
 
+  // Sees every Write and Read from now on (a line trace); none by default.
+  void SetTap(PortTap tap) { tap_ = std::move(tap); }
+
   // Raised once after every successful Open; the owner switches DTR and RTS on here.
   std::function<void(TComPort&)> OnAfterOpen;
 
@@ -131,13 +146,19 @@ class TComPort {
   std::string port_;
   std::unique_ptr<PortBackend> backend_;
   bool lost_ = false;
+  PortTap tap_;
 };
 
 // What every owner of a port does after it opened: DTR and RTS on. A line the device refuses
 // (an adapter without modem lines) does not keep the port from working, so failures are ignored.
 void SwitchModemLinesOn(TComPort& port);
 
-// A hint for the user (UTF-8) for the two usual reasons a port will not open, or nullptr.
+// Why a port would not open, for the usual cases.
+enum class PortProblem { kOther, kMissing, kPermission, kBusy, kNotSerial, kFolder };
+PortProblem ClassifyPortError(const EComPort& error);
+
+// The reason in the user's words (UTF-8) for the usual cases, with the remedy where there is
+// one (the dialout group), or nullptr.
 const char* PortErrorHint(const EComPort& error);
 
 }  // namespace zt

@@ -221,6 +221,9 @@ std::string DevicePathForPort(const std::string& name) {
   int number = 0;
   if (ParseComNumber(name, number)) return "/dev/ttyS" + std::to_string(number - 1);
   if (!name.empty() && name.front() == '/') return name;
+  if (name.rfind("./", 0) == 0 || name.rfind("../", 0) == 0) return name;
+  // "pts/3" means /dev/pts/3, unless the current folder has such a path.
+  if (name.find('/') != std::string::npos && ::access(name.c_str(), F_OK) == 0) return name;
   return "/dev/" + name;
 }
 

@@ -46,12 +46,20 @@ ProgressSink TransferEngine::Progress() {
   return [this](int done, int total) { view_.ShowProgress(done, total); };
 }
 
-TransferResult TransferEngine::Fail(std::string text, int blocks_done) {
-  view_.ShowOutcome(text, false);
+TransferResult TransferEngine::Result(TransferOutcome outcome, std::string text,
+                                      int blocks_done) const {
   TransferResult result;
+  result.outcome = outcome;
   result.text = std::move(text);
   result.blocks_done = blocks_done;
+  result.blocks_written = blocks_written_;
+  result.backup_path = backup_path_;
   return result;
+}
+
+TransferResult TransferEngine::Fail(std::string text, int blocks_done) {
+  view_.ShowOutcome(text, false);
+  return Result(TransferOutcome::kFailed, std::move(text), blocks_done);
 }
 
 TransferResult TransferEngine::Fail(const ProtocolResult& exchange, int blocks_done) {
@@ -62,16 +70,24 @@ TransferResult TransferEngine::Fail(const ProtocolResult& exchange, int blocks_d
 
 TransferResult TransferEngine::Succeed(std::string text, TransferOutcome outcome, int blocks_done) {
   view_.ShowOutcome(text, outcome == TransferOutcome::kSuccess);
-  TransferResult result;
-  result.outcome = outcome;
-  result.text = std::move(text);
-  result.blocks_done = blocks_done;
-  return result;
+  return Result(outcome, std::move(text), blocks_done);
+}
+
+bool TransferEngine::Stopping(int blocks_done) {
+  blocks_done_ = blocks_done;
+  return view_.StopRequested();
+}
+
+TransferResult TransferEngine::Interrupted() const {
+  return Result(TransferOutcome::kInterrupted, {}, blocks_done_);
 }
 
 TransferResult TransferEngine::Run() {
   if (!port_.Connected()) return Fail(ToCp1251("Указанный COM порт не найден"), 0);
   ControllerProtocol protocol(port_, [this](const std::string& v) { view_.ShowVersion(v); });
+  blocks_done_ = 0;
+  blocks_written_.clear();
+  backup_path_.clear();
   try {
     protocol.SettleLine();
     switch (mode_) {
@@ -86,13 +102,15 @@ TransferResult TransferEngine::Run() {
     }
   } catch (const EComPort& e) {
     // An unplugged adapter or a refused write ends the run like a failed step.
-    return Fail(e.what(), 0);
+    return Fail(e.what(), blocks_done_);
   }
   return Fail(ToCp1251("Ошибка передачи данных"), 0);
 }
 
-ProtocolResult TransferEngine::ReadAll(ControllerProtocol& protocol, std::string (*text)(int)) {
+std::optional<ProtocolResult> TransferEngine::ReadAll(ControllerProtocol& protocol,
+                                                      std::string (*text)(int)) {
   for (int k = 1; k <= kBlocks; ++k) {
+    if (Stopping(0)) return std::nullopt;
     view_.ShowStep(text(k));
     if (auto r = protocol.ReadBlock(BlockAddress(k - 1), BlockBytes(received_, k - 1), Progress());
         !r) {
@@ -136,13 +154,14 @@ ProtocolResult TransferEngine::WriteBlock(ControllerProtocol& protocol, int k, b
 TransferResult TransferEngine::RunProgram(ControllerProtocol& protocol, bool changed_only) {
   view_.ShowStep(ToCp1251("Идентификация..."));
   if (auto r = protocol.Identify(); !r) return Fail(r, 0);
-  TransferResult result;
   bool have_controller_blocks = false;
   if (!backup_directory_.empty()) {
     const std::string failed = ToCp1251("Резервная копия не сохранена: ");
-    if (auto r = ReadAll(protocol, &BackupText); !r) {
-      TransferResult failure = Fail(failed + FailureText(r, port_.Port()), 0);
-      failure.exchange = r;
+    const std::optional<ProtocolResult> r = ReadAll(protocol, &BackupText);
+    if (!r) return Interrupted();
+    if (!*r) {
+      TransferResult failure = Fail(failed + FailureText(*r, port_.Port()), 0);
+      failure.exchange = *r;
       return failure;
     }
     const BackupResult saved = SaveBackup(backup_directory_, received_, std::time(nullptr));
@@ -151,7 +170,7 @@ TransferResult TransferEngine::RunProgram(ControllerProtocol& protocol, bool cha
                                     FileErrorReason(saved.error) + ")"),
                   0);
     }
-    result.backup_path = saved.path;
+    backup_path_ = saved.path;
     have_controller_blocks = true;
   }
   ClearStatusAndSeal(image_.flash);
@@ -160,7 +179,9 @@ TransferResult TransferEngine::RunProgram(ControllerProtocol& protocol, bool cha
   differs.fill(true);
   if (changed_only) {
     if (!have_controller_blocks) {
-      if (auto r = ReadAll(protocol, &VerifyText); !r) return Fail(r, 0);
+      const std::optional<ProtocolResult> r = ReadAll(protocol, &VerifyText);
+      if (!r) return Interrupted();
+      if (!*r) return Fail(*r, 0);
     }
     bool any = false;
     for (int k = 1; k <= kBlocks; ++k) {
@@ -171,10 +192,8 @@ TransferResult TransferEngine::RunProgram(ControllerProtocol& protocol, bool cha
       any = any || differs[k];
     }
     if (!any) {
-      TransferResult same = Succeed(ToCp1251("Контроллер уже содержит эту конфигурацию"),
-                                    TransferOutcome::kSuccess, kBlocks);
-      same.backup_path = result.backup_path;
-      return same;
+      return Succeed(ToCp1251("Контроллер уже содержит эту конфигурацию"),
+                     TransferOutcome::kSuccess, kBlocks);
     }
   }
 
@@ -184,31 +203,27 @@ TransferResult TransferEngine::RunProgram(ControllerProtocol& protocol, bool cha
       ++checked;
       continue;
     }
+    // A stop is taken only here, between blocks: never in a block that is half written.
+    if (Stopping(checked)) return Interrupted();
     const auto mine = BlockBytes(image_, k - 1);
     const auto back = BlockBytes(received_, k - 1);
-    const auto keep = [&](TransferResult r) {
-      r.blocks_written = result.blocks_written;
-      r.backup_path = result.backup_path;
-      return r;
-    };
     view_.ShowStep(WriteText(k));
-    result.blocks_written.push_back(k);
-    if (auto r = WriteBlock(protocol, k, !changed_only); !r) return keep(Fail(r, checked));
+    blocks_written_.push_back(k);
+    if (auto r = WriteBlock(protocol, k, !changed_only); !r) return Fail(r, checked);
     view_.ShowStep(VerifyText(k));
     if (auto r = protocol.ReadBlock(BlockAddress(k - 1), back, Progress()); !r) {
-      return keep(Fail(r, checked));
+      return Fail(r, checked);
     }
     if (!std::ranges::equal(mine, back)) {
-      return keep(Fail(ToCp1251("Ошибка в конфигурации контроллера"), checked));
+      return Fail(ToCp1251("Ошибка в конфигурации контроллера"), checked);
     }
     ++checked;
   }
+  blocks_done_ = checked;
   protocol.FinishProgramming();
   TransferResult done =
       Succeed(ToCp1251("Программирование завершено успешно"), TransferOutcome::kSuccess, kBlocks);
   done.finish_sent = true;
-  done.blocks_written = std::move(result.blocks_written);
-  done.backup_path = std::move(result.backup_path);
   return done;
 }
 
@@ -216,6 +231,7 @@ TransferResult TransferEngine::RunRead(ControllerProtocol& protocol) {
   view_.ShowStep(ToCp1251("Идентификация..."));
   if (auto r = protocol.Identify(); !r) return Fail(r, 0);
   for (int k = 1; k <= kBlocks; ++k) {
+    if (Stopping(k - 1)) return Interrupted();
     const auto in = BlockBytes(received_, k - 1);
     view_.ShowStep(ReadText(k));
     if (auto r = protocol.ReadBlock(BlockAddress(k - 1), in, Progress()); !r) {
@@ -232,6 +248,7 @@ TransferResult TransferEngine::RunCompare(ControllerProtocol& protocol) {
   if (auto r = protocol.Identify(); !r) return Fail(r, 0);
   ClearStatusAndSeal(image_.flash);
   for (int k = 1; k <= kBlocks; ++k) {
+    if (Stopping(k - 1)) return Interrupted();
     const auto mine = BlockBytes(image_, k - 1);
     const auto in = BlockBytes(received_, k - 1);
     view_.ShowStep(VerifyText(k));

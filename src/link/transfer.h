@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,15 @@ class TransferView {
   virtual void EnableClose() = 0;
   // Whether the user has pressed "Закрыть"; polled while the engine drains the port.
   virtual bool CloseRequested() = 0;
+  // Asked before each block: true ends the run there, so a block is never cut in half (the
+  // command line's Ctrl+C). The window never asks to stop.
+  virtual bool StopRequested() { return false; }
   // The run is over: close the dialog and repaint the window.
   virtual void Finish() = 0;
 };
 
-enum class TransferOutcome { kSuccess, kFailed, kDiffers };
+// kInterrupted: the view asked to stop between blocks; the engine shows no outcome for it.
+enum class TransferOutcome { kSuccess, kFailed, kDiffers, kInterrupted };
 
 struct TransferResult {
   TransferOutcome outcome = TransferOutcome::kFailed;
@@ -86,8 +91,9 @@ class TransferEngine {
 
  private:
   TransferResult RunProgram(ControllerProtocol& protocol, bool changed_only);
-  // Reads all five blocks into received_, showing text(k) for each.
-  ProtocolResult ReadAll(ControllerProtocol& protocol, std::string (*text)(int));
+  // Reads all five blocks into received_, showing text(k) for each; std::nullopt when the view
+  // asked to stop before one of them.
+  std::optional<ProtocolResult> ReadAll(ControllerProtocol& protocol, std::string (*text)(int));
   // Writes the chunks of block k that differ from received_ (all of them when `whole`).
   ProtocolResult WriteBlock(ControllerProtocol& protocol, int k, bool whole);
   TransferResult RunRead(ControllerProtocol& protocol);
@@ -95,6 +101,11 @@ class TransferEngine {
   TransferResult Fail(std::string text, int blocks_done);
   TransferResult Fail(const ProtocolResult& exchange, int blocks_done);
   TransferResult Succeed(std::string text, TransferOutcome outcome, int blocks_done);
+  // A result that carries what the run has done so far (blocks written, the backup).
+  TransferResult Result(TransferOutcome outcome, std::string text, int blocks_done) const;
+  // Whether the view asks to stop now, with `blocks_done` blocks done.
+  bool Stopping(int blocks_done);
+  TransferResult Interrupted() const;
   ProgressSink Progress();
 
   TComPort& port_;
@@ -103,6 +114,10 @@ class TransferEngine {
   TransferView& view_;
   ConfigImage received_;
   std::string backup_directory_;
+  // The run so far, for a result that can come at any point: a port error strikes in any block.
+  int blocks_done_ = 0;
+  std::vector<int> blocks_written_;
+  std::string backup_path_;
 };
 
 }  // namespace zt

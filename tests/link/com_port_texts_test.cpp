@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,63 @@ TEST(EComPortTest, TellsPermissionAndBusyApart) {
     EXPECT_EQ(e.PermissionDenied(), c.permission) << c.os_error;
     EXPECT_EQ(e.Busy(), c.busy) << c.os_error;
   }
+}
+
+TEST(EComPortTest, OpeningNamesTheReason) {
+  // Real opens on this system: what the user may type instead of a serial port.
+  char folder_template[] = "/tmp/zt-port-reasonXXXXXX";
+  ASSERT_NE(::mkdtemp(folder_template), nullptr);
+  const std::string folder = folder_template;
+  const std::string file = folder + "/plain.txt";
+  ASSERT_TRUE(std::ofstream(file).good());
+  struct Case {
+    std::string name;
+    PortProblem problem;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {folder + "/missing", PortProblem::kMissing, "Такого устройства нет"},
+      {folder, PortProblem::kFolder, "Это папка, а не последовательный порт."},
+      {file, PortProblem::kNotSerial, "Это устройство не последовательный порт."},
+      {"/dev/null", PortProblem::kNotSerial, "Это устройство не последовательный порт."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TComPort port(c.name);
+    try {
+      port.Open();
+      ADD_FAILURE() << "opened";
+    } catch (const EComPort& e) {
+      EXPECT_EQ(ClassifyPortError(e), c.problem) << e.what();
+      ASSERT_NE(PortErrorHint(e), nullptr);
+      EXPECT_EQ(std::string(PortErrorHint(e)).rfind(c.reason, 0), 0u) << PortErrorHint(e);
+    }
+    EXPECT_FALSE(port.Connected());
+  }
+  // The remedies for the two usual refusals, and nothing made up for the rest.
+  EXPECT_EQ(ClassifyPortError(EComPort(EComPort::kOpen, EACCES)), PortProblem::kPermission);
+  EXPECT_NE(std::string(PortErrorHint(EComPort(EComPort::kOpen, EACCES))).find("dialout"),
+            std::string::npos);
+  EXPECT_EQ(ClassifyPortError(EComPort(EComPort::kOpen, EBUSY)), PortProblem::kBusy);
+  EXPECT_EQ(PortErrorHint(EComPort(EComPort::kOpen, EIO)), nullptr);
+  EXPECT_EQ(PortErrorHint(EComPort(EComPort::kRead, ENOENT)), nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(DevicePathForPortTest, RelativePathsStayRelative) {
+  char folder_template[] = "/tmp/zt-port-relXXXXXX";
+  ASSERT_NE(::mkdtemp(folder_template), nullptr);
+  const std::filesystem::path folder = folder_template;
+  std::filesystem::create_directory(folder / "lab");
+  ASSERT_TRUE(std::ofstream(folder / "lab" / "ctl").good());
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  EXPECT_EQ(DevicePathForPort("./ctl"), "./ctl");
+  EXPECT_EQ(DevicePathForPort("../x/ctl"), "../x/ctl");
+  EXPECT_EQ(DevicePathForPort("lab/ctl"), "lab/ctl");
+  EXPECT_EQ(DevicePathForPort("pts/3"), "/dev/pts/3");  // nothing of that name here
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(DevicePathForPortTest, MapsNamesToDevices) {

@@ -259,7 +259,7 @@ TEST(PortDialog, ErrorDisplayAddsTheRemedyForRefusedAndBusyPorts) {
       {EACCES, "Нет доступа к порту: пользователь должен входить в группу dialout."},
       {EPERM, "Нет доступа к порту: пользователь должен входить в группу dialout."},
       {EBUSY, "Порт занят другой программой."},
-      {ENOENT, nullptr},
+      {ENOENT, "Такого устройства нет: проверьте имя порта и подключён ли адаптер."},
       {EIO, nullptr},
   };
   for (const Row& row : rows) {

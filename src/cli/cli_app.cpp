@@ -39,34 +39,36 @@ const std::vector<Command>& Commands() {
       {{QStringLiteral("show"), QStringLiteral("[--json] ФАЙЛ"),
         QStringLiteral("показать все параметры конфигурации из ФАЙЛА")},
        &RunShow},
-      {{QStringLiteral("diff"), QStringLiteral("ФАЙЛ1 ФАЙЛ2"),
+      {{QStringLiteral("diff"), QStringLiteral("[--json] ФАЙЛ1 ФАЙЛ2"),
         QStringLiteral("показать параметры, которые различаются (значение в ФАЙЛЕ1 | в ФАЙЛЕ2)")},
        &RunDiff},
       {{QStringLiteral("report"), QStringLiteral("ФАЙЛ -o ОТЧЁТ [--changed] [--secrets]"),
         QStringLiteral("отчёт о конфигурации из ФАЙЛА в ОТЧЁТ (.pdf или .html); --changed: только "
                        "отличия от заводской, --secrets: с PIN кодом и паролями")},
        &RunReport},
-      {{QStringLiteral("program"), QStringLiteral("--port ПОРТ [--backup ПАПКА] [--changed] ФАЙЛ"),
+      {{QStringLiteral("program"),
+        QStringLiteral("--port ПОРТ [--backup ПАПКА] [--changed] [--json] [--trace] ФАЙЛ"),
         QStringLiteral(
             "запрограммировать контроллер конфигурацией из ФАЙЛА (--backup: сначала "
             "сохранить его конфигурацию в ПАПКУ, --changed: только отличающиеся блоки)")},
        &RunProgram},
-      {{QStringLiteral("read"), QStringLiteral("--port ПОРТ ФАЙЛ"),
+      {{QStringLiteral("read"), QStringLiteral("--port ПОРТ [--json] [--trace] ФАЙЛ"),
         QStringLiteral("считать конфигурацию контроллера в ФАЙЛ")},
        &RunRead},
-      {{QStringLiteral("compare"), QStringLiteral("--port ПОРТ ФАЙЛ"),
+      {{QStringLiteral("compare"), QStringLiteral("--port ПОРТ [--json] [--trace] ФАЙЛ"),
         QStringLiteral("сравнить конфигурацию контроллера с ФАЙЛОМ (значение в контроллере | "
                        "в ФАЙЛЕ)")},
        &RunCompare},
-      {{QStringLiteral("ports"), QStringLiteral("[--probe [ПОРТ...]]"),
-        QStringLiteral("перечислить последовательные порты (--probe: найти, где отвечает "
-                       "контроллер)")},
+      {{QStringLiteral("ports"), QStringLiteral("[-l | --long] [--probe [ПОРТ...]]"),
+        QStringLiteral("перечислить последовательные порты (-l: с описанием устройства, --probe: "
+                       "найти, где отвечает контроллер)")},
        &RunPorts},
-      {{QStringLiteral("status"), QStringLiteral("--port ПОРТ [--watch]"),
+      {{QStringLiteral("status"), QStringLiteral("--port ПОРТ [--watch] [--json] [--trace]"),
         QStringLiteral("показать версию контроллера и состояние модема (--watch: следить до "
                        "прерывания)")},
        &RunStatus},
-      {{QStringLiteral("clock"), QStringLiteral("--port ПОРТ [--set \"ДД.ММ.ГГ чч:мм\" | --sync]"),
+      {{QStringLiteral("clock"),
+        QStringLiteral("--port ПОРТ [--set \"ДД.ММ.ГГ чч:мм\" | --sync] [--json] [--trace]"),
         QStringLiteral("показать часы контроллера; --set: установить их, --sync: установить по "
                        "часам компьютера")},
        &RunClock},
@@ -119,8 +121,9 @@ int RunCli(const QStringList& args) {
   const Command* command = FindCommand(first);
   if (command == nullptr) {
     if (first.startsWith(QLatin1Char('-'))) {
-      return UsageErrorTopLevel(QStringLiteral("неизвестный параметр ") + first +
-                                SuggestionText(first, {QStringLiteral("--help")}));
+      return UsageErrorTopLevel(
+          QStringLiteral("неизвестный параметр ") + first +
+          SuggestionText(first, {QStringLiteral("--help"), QStringLiteral("--version")}));
     }
     return UnknownCommand(first);
   }

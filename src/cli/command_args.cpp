@@ -95,6 +95,23 @@ QString SuggestionText(const QString& typed, const QStringList& candidates) {
   return nearest.isEmpty() ? QString() : QStringLiteral(", может быть, ") + nearest + u'?';
 }
 
+const QCommandLineOption& PortOption() {
+  static const QCommandLineOption option({QStringLiteral("p"), QStringLiteral("port")},
+                                         QStringLiteral("порт"), QStringLiteral("ПОРТ"));
+  return option;
+}
+
+const QCommandLineOption& JsonOption() {
+  static const QCommandLineOption option(QStringLiteral("json"), QStringLiteral("вывод в JSON"));
+  return option;
+}
+
+const QCommandLineOption& TraceOption() {
+  static const QCommandLineOption option(QStringLiteral("trace"),
+                                         QStringLiteral("показать обмен по линии"));
+  return option;
+}
+
 QString UsageLine(const CommandSpec& usage) {
   return QStringLiteral("Использование: zt4410 ") + usage.name +
          (usage.synopsis.isEmpty() ? QString() : QLatin1Char(' ') + usage.synopsis);

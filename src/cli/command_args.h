@@ -36,6 +36,11 @@ QString Nearest(const QString& typed, const QStringList& candidates);
 // ", может быть, show?" for a near candidate, otherwise nothing.
 QString SuggestionText(const QString& typed, const QStringList& candidates);
 
+// Options several commands share: --port/-p ПОРТ, --json, --trace.
+const QCommandLineOption& PortOption();
+const QCommandLineOption& JsonOption();
+const QCommandLineOption& TraceOption();
+
 // "-" in place of a file: standard input for files read, standard output for files written.
 inline bool IsStdStream(const QString& path) {
   return path == QLatin1String("-");

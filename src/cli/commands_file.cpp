@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
 #include <optional>
 
@@ -89,7 +90,7 @@ int RunNew(const QStringList& args) {
 int RunShow(const QStringList& args) {
   const CommandSpec& usage = FindCommand(QStringLiteral("show"))->usage;
   QCommandLineParser parser;
-  const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("вывод в JSON"));
+  const QCommandLineOption& json = JsonOption();
   parser.addOption(json);
   int code = 0;
   if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
@@ -107,6 +108,7 @@ int RunDiff(const QStringList& args) {
   const CommandSpec& usage = FindCommand(QStringLiteral("diff"))->usage;
   QCommandLineParser parser;
   int code = 0;
+  parser.addOption(JsonOption());
   if (ParseCommandArgs(parser, usage, args, 2, code) == ParseOutcome::kDone) return code;
   if (IsStdStream(parser.positionalArguments().at(0)) &&
       IsStdStream(parser.positionalArguments().at(1))) {
@@ -119,6 +121,14 @@ int RunDiff(const QStringList& args) {
     return kExitFailure;
   }
   const std::vector<Difference> differences = Differences(first, second);
+  if (parser.isSet(JsonOption())) {
+    const QJsonObject json{
+        {QStringLiteral("same"), differences.empty()},
+        {QStringLiteral("differences"),
+         DifferencesJson(differences, QStringLiteral("first"), QStringLiteral("second"))}};
+    Write(stdout, QString::fromUtf8(QJsonDocument(json).toJson()));
+    return differences.empty() ? kExitOk : kExitDiffers;
+  }
   for (const Difference& d : differences) Out(DifferenceLine(d));
   return differences.empty() ? kExitOk : kExitDiffers;
 }

@@ -1,14 +1,18 @@
 // The live commands: the controller's version and modem state, and its clock. They run the
 // live worker's own exchanges and show what the window's status bar and clock field would.
 #include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTime>
 #include <chrono>
 #include <csignal>
 #include <optional>
+#include <thread>
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/port_open.h"
 #include "cli/terminal_text.h"
 #include "link/com_port.h"
 #include "link/replies.h"
@@ -52,20 +56,45 @@ class PanelView : public LiveView {
   std::string status;
 };
 
+// What one look at the controller found: the status bar's two panels, or why the port is of no
+// use. Texts are Windows-1251 as they came.
 struct PollOutcome {
   bool answered = false;  // a supported controller answered
   bool usable = false;    // ... and the window would go on with the page's job
-  QStringList lines;      // "Версия: ..." when a version came, then the status text
+  std::string version;    // empty when no version came
+  std::optional<int> modem_state;
+  std::string status;  // the status text, or the port's trouble
+  QString reason;      // a port error's reason in Russian, when there is one
 
+  // "Версия: ..." when a version came, then the status text (and the reason).
+  QStringList Lines() const {
+    QStringList lines;
+    if (!version.empty()) lines << QStringLiteral("Версия: ") + Text(version);
+    lines << Text(status);
+    if (!reason.isEmpty()) lines << reason;
+    return lines;
+  }
   // The version is data; the status text is a failure when no supported controller answered.
   void Print() const {
+    const QStringList lines = Lines();
     for (qsizetype i = 0; i < lines.size(); ++i) {
-      if (!answered && i == lines.size() - 1) {
-        Err(lines[i]);
-      } else {
+      if (answered || (i == 0 && !version.empty())) {
         Out(lines[i]);
+      } else {
+        Err(lines[i]);
       }
     }
+  }
+  QJsonObject Json(const TComPort& port) const {
+    return {
+        {QStringLiteral("ok"), answered},
+        {QStringLiteral("port"), QString::fromStdString(port.Port())},
+        {QStringLiteral("version"),
+         version.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(DecodeCp1251(version))},
+        {QStringLiteral("modem_state"),
+         modem_state ? QJsonValue(*modem_state) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("text"), DecodeCp1251(status)},
+    };
   }
 };
 
@@ -77,53 +106,100 @@ PollOutcome Poll(TComPort& port) {
   // A modem state of 0xFF holds the window's page job back, but the controller did answer.
   outcome.answered = result.kind == PollResult::Kind::kAnswered;
   outcome.usable = result.JobMayRun();
-  if (!view.version.empty()) outcome.lines << QStringLiteral("Версия: ") + Text(view.version);
-  outcome.lines << Text(view.status);
+  if (outcome.answered) outcome.modem_state = result.modem_state;
+  outcome.version = view.version;
+  outcome.status = view.status;
   return outcome;
 }
 
-// Opens the port as the window does (DTR and RTS on). On failure prints the live status text,
-// the system's error and the usual remedy.
-bool OpenPort(TComPort& port) {
-  port.OnAfterOpen = SwitchModemLinesOn;
-  try {
-    port.Open();
-    return true;
-  } catch (const EComPort& e) {
-    Err(Text(PortMissingText(port.Port())));
-    Err(QString::fromStdString(port.Port()) + QStringLiteral(": ") +
-        QString::fromLocal8Bit(e.what()));
-    if (const char* hint = PortErrorHint(e)) Err(QString::fromUtf8(hint));
-    return false;
-  }
+// A port that would not open: the window's " PORT не найден." only when there is no such device.
+PollOutcome OpenFailure(const TComPort& port, const EComPort& error) {
+  PollOutcome outcome;
+  outcome.status = ClassifyPortError(error) == PortProblem::kMissing ? PortMissingText(port.Port())
+                                                                     : PortErrorText(error.what());
+  return outcome;
+}
+
+void PrintJsonLine(const QJsonObject& json, bool compact) {
+  Write(stdout, QString::fromUtf8(QJsonDocument(json).toJson(compact ? QJsonDocument::Compact
+                                                                     : QJsonDocument::Indented)) +
+                    (compact ? QStringLiteral("\n") : QString()));
+}
+
+// Opens the port; on failure prints why (the window's status text when the device is missing,
+// the system's error and the reason) and returns false.
+bool OpenPort(TComPort& port, bool trace, bool json) {
+  const std::optional<EComPort> error = OpenControllerPort(port, trace);
+  if (!error) return true;
+  if (ClassifyPortError(*error) == PortProblem::kMissing) Err(Text(PortMissingText(port.Port())));
+  PrintPortError(port, *error);
+  if (json) PrintJsonLine(OpenFailure(port, *error).Json(port), false);
+  return false;
 }
 
 int PortFailure(const TComPort& port, const EComPort& error) {
-  Err(QString::fromStdString(port.Port()) + QStringLiteral(": ") +
-      QString::fromLocal8Bit(error.what()));
+  PrintPortError(port, error);
   return kExitFailure;
 }
 
-const QCommandLineOption& PortOption() {
-  static const QCommandLineOption option({QStringLiteral("p"), QStringLiteral("port")},
-                                         QStringLiteral("порт"), QStringLiteral("ПОРТ"));
-  return option;
+// One look for the watch: opens the port when it is not open (the adapter may be back), then
+// polls. A port error lets go of the device, so the system can give its name back when the
+// adapter returns, as the window's live link does.
+PollOutcome Look(TComPort& port) {
+  if (!port.Connected()) {
+    try {
+      port.Open();
+    } catch (const EComPort& e) {
+      PollOutcome outcome = OpenFailure(port, e);
+      if (ClassifyPortError(e) != PortProblem::kMissing) {
+        if (const char* reason = PortErrorHint(e)) outcome.reason = QString::fromUtf8(reason);
+      }
+      return outcome;
+    }
+  }
+  try {
+    return Poll(port);
+  } catch (const EComPort& e) {
+    port.Drop();
+    PollOutcome outcome;
+    outcome.status = PortErrorText(e.what());
+    return outcome;
+  }
 }
 
-// Until interrupted, prints the poll's lines whenever they change, each after the local time.
-int Watch(TComPort& port) {
+// Sleeps in short slices, so Ctrl+C is answered at once.
+void PauseUnlessInterrupted(std::chrono::milliseconds pause) {
+  const auto end = std::chrono::steady_clock::now() + pause;
+  while (!g_interrupted && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// Until Ctrl+C or SIGTERM, prints the poll's lines whenever they change, each after the local
+// time; through an unplugged adapter and a silent controller alike.
+int Watch(TComPort& port, bool json) {
   g_interrupted = 0;
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
   QStringList shown;
   int code = kExitFailure;
   while (!g_interrupted) {
-    const PollOutcome outcome = Poll(port);
+    const PollOutcome outcome = Look(port);
     code = outcome.answered ? kExitOk : kExitFailure;
-    if (outcome.lines == shown) continue;
-    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss "));
-    for (const QString& line : outcome.lines) Out(time + line);
-    shown = outcome.lines;
+    const QStringList lines = outcome.Lines();
+    if (lines != shown) {
+      const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+      if (json) {
+        QJsonObject object = outcome.Json(port);
+        object.insert(QStringLiteral("time"), time);
+        PrintJsonLine(object, true);
+      } else {
+        for (const QString& line : lines) Out(time + QLatin1Char(' ') + line);
+      }
+      shown = lines;
+    }
+    // Without a port the next look waits a little; a poll is paced by its read limits.
+    if (!port.Connected()) PauseUnlessInterrupted(LiveCycle::kIdlePause * 2);
   }
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
@@ -155,25 +231,49 @@ bool ClockShapeOk(const QString& text) {
   return shape.match(text).hasMatch();
 }
 
+QJsonObject ClockJson(const TComPort& port, const std::optional<std::string>& clock, bool set,
+                      const QString& text) {
+  return {
+      {QStringLiteral("ok"), clock.has_value()},
+      {QStringLiteral("port"), QString::fromStdString(port.Port())},
+      {QStringLiteral("clock"),
+       clock ? QJsonValue(DecodeCp1251(*clock)) : QJsonValue(QJsonValue::Null)},
+      {QStringLiteral("set"), set},
+      {QStringLiteral("text"), text},
+  };
+}
+
 }  // namespace
 
 int RunStatus(const QStringList& args) {
   const CommandSpec& usage = FindCommand(QStringLiteral("status"))->usage;
   QCommandLineParser parser;
   parser.addOption(PortOption());
-  const QCommandLineOption watch(QStringLiteral("watch"), QStringLiteral("повторять"));
+  parser.addOption(JsonOption());
+  parser.addOption(TraceOption());
+  const QCommandLineOption watch(QStringLiteral("watch"), QStringLiteral("следить"));
   parser.addOption(watch);
   int code = 0;
   if (ParseCommandArgs(parser, usage, args, 0, code) == ParseOutcome::kDone) return code;
   if (parser.value(PortOption()).isEmpty()) {
     return UsageError(usage, QStringLiteral("не указан порт (--port ПОРТ)"));
   }
+  const bool json = parser.isSet(JsonOption());
   TComPort port(parser.value(PortOption()).toStdString());
-  if (!OpenPort(port)) return kExitFailure;
+  if (parser.isSet(watch)) {
+    // A port missing at the start is watched for as well.
+    OpenControllerPort(port, parser.isSet(TraceOption()));
+    return Watch(port, json);
+  }
+  if (!OpenPort(port, parser.isSet(TraceOption()), json)) return kExitFailure;
   try {
-    if (parser.isSet(watch)) return Watch(port);
     const PollOutcome outcome = Poll(port);
-    outcome.Print();
+    if (json) {
+      if (!outcome.answered) Err(Text(outcome.status));
+      PrintJsonLine(outcome.Json(port), false);
+    } else {
+      outcome.Print();
+    }
     return outcome.answered ? kExitOk : kExitFailure;
   } catch (const EComPort& e) {
     return PortFailure(port, e);
@@ -184,6 +284,8 @@ int RunClock(const QStringList& args) {
   const CommandSpec& usage = FindCommand(QStringLiteral("clock"))->usage;
   QCommandLineParser parser;
   parser.addOption(PortOption());
+  parser.addOption(JsonOption());
+  parser.addOption(TraceOption());
   const QCommandLineOption set(QStringLiteral("set"), QStringLiteral("установить часы"),
                                QStringLiteral("ДД.ММ.ГГ чч:мм"));
   const QCommandLineOption sync(QStringLiteral("sync"),
@@ -218,30 +320,45 @@ int RunClock(const QStringList& args) {
     clock_text = PcClockText(std::chrono::system_clock::now());
   }
 
+  const bool json = parser.isSet(JsonOption());
+  const bool setting = clock_text.has_value();
   TComPort port(parser.value(PortOption()).toStdString());
-  if (!OpenPort(port)) return kExitFailure;
+  if (!OpenPort(port, parser.isSet(TraceOption()), false)) {
+    if (json) PrintJsonLine(ClockJson(port, std::nullopt, setting, QString()), false);
+    return kExitFailure;
+  }
   try {
     // As in the window, the clock is touched only after the controller has identified itself.
     const PollOutcome outcome = Poll(port);
     if (!outcome.answered) {
       outcome.Print();
+      if (json) PrintJsonLine(ClockJson(port, std::nullopt, setting, Text(outcome.status)), false);
       return kExitFailure;
     }
     // A modem state of 0xFF: the window's live cycle leaves the clock alone after it too.
     if (!outcome.usable) {
-      for (const QString& line : outcome.lines) Out(line);
-      Out(QStringLiteral("Часы недоступны: состояние контроллера неизвестно"));
+      outcome.Print();
+      const QString failure = QStringLiteral("Часы недоступны: состояние контроллера неизвестно");
+      Err(failure);
+      if (json) PrintJsonLine(ClockJson(port, std::nullopt, setting, failure), false);
       return kExitFailure;
     }
     LiveLink link(port);
     const ClockReply reply =
-        ParseClockReply(clock_text ? link.SetClock(ClockFromText(*clock_text)) : link.ReadClock());
+        ParseClockReply(setting ? link.SetClock(ClockFromText(*clock_text)) : link.ReadClock());
     if (!reply.ok()) {
-      Err(clock_text ? QStringLiteral("Контроллер не подтвердил установку часов")
-                     : QStringLiteral("Контроллер не сообщил показания часов"));
+      const QString failure = setting ? QStringLiteral("Контроллер не подтвердил установку часов")
+                                      : QStringLiteral("Контроллер не сообщил показания часов");
+      Err(failure);
+      if (json) PrintJsonLine(ClockJson(port, std::nullopt, setting, failure), false);
       return kExitFailure;
     }
-    Out(Text(ClockDisplayText(reply.clock)));
+    const std::string shown = ClockDisplayText(reply.clock);
+    if (json) {
+      PrintJsonLine(ClockJson(port, shown, setting, Text(shown)), false);
+    } else {
+      Out(Text(shown));
+    }
     return kExitOk;
   } catch (const EComPort& e) {
     return PortFailure(port, e);

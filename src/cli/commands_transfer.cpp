@@ -1,53 +1,67 @@
 // The transfer commands: program, read, compare, and the list of ports.
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QFile>
-#include <algorithm>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
 #include <optional>
 #include <span>
 
 #include "cli/commands.h"
+#include "cli/interrupt_hold.h"
+#include "cli/mixed_blocks.h"
 #include "cli/output.h"
+#include "cli/port_open.h"
 #include "cli/settings_report.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
 #include "link/com_port.h"
+#include "link/port_details.h"
 #include "link/probe.h"
 #include "link/protocol.h"
 #include "link/transfer.h"
+#include "model/atomic_file.h"
 #include "model/config_file.h"
+#include "model/cp1251.h"
 #include "model/image_blocks.h"
 
 namespace zt::cli {
 namespace {
 
 struct TransferArgs {
+  QString command;
   QString port;
   QString file;
+  bool json = false;
+  bool trace = false;
   QString backup;        // program: the folder for the backup, empty for none
   bool changed = false;  // program: only what differs
 };
 
-// "--port PORT FILE", and for program "[--backup DIR] [--changed]"; returns the exit code when
-// the command is over already.
+// "--port PORT [--json] [--trace] FILE", and for program "[--backup DIR] [--changed]"; returns
+// the exit code when the command is over already.
 std::optional<int> ParseTransferArgs(const QString& name, const QStringList& args,
                                      TransferArgs& out) {
   const CommandSpec& usage = FindCommand(name)->usage;
   const bool program = name == QLatin1String("program");
   QCommandLineParser parser;
-  const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
-                                QStringLiteral("порт"), QStringLiteral("ПОРТ"));
   const QCommandLineOption backup(QStringLiteral("backup"), QStringLiteral("папка для копии"),
                                   QStringLiteral("ПАПКА"));
   const QCommandLineOption changed(QStringLiteral("changed"),
                                    QStringLiteral("только отличающиеся блоки"));
-  parser.addOption(port);
+  parser.addOption(PortOption());
+  parser.addOption(JsonOption());
+  parser.addOption(TraceOption());
   if (program) parser.addOptions({backup, changed});
   int code = 0;
   if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
-  if (!parser.isSet(port) || parser.value(port).isEmpty()) {
+  if (!parser.isSet(PortOption()) || parser.value(PortOption()).isEmpty()) {
     return UsageError(usage, QStringLiteral("не указан порт (--port ПОРТ)"));
   }
-  out = {parser.value(port), parser.positionalArguments().at(0), {}, false};
+  out = {name, parser.value(PortOption()), parser.positionalArguments().at(0),
+         parser.isSet(JsonOption()), parser.isSet(TraceOption()), {}, false};
   if (program) {
     if (parser.isSet(backup) && parser.value(backup).isEmpty()) {
       return UsageError(usage, QStringLiteral("не указана папка (--backup ПАПКА)"));
@@ -58,42 +72,110 @@ std::optional<int> ParseTransferArgs(const QString& name, const QStringList& arg
   return std::nullopt;
 }
 
-// Opens the port as the window does at start-up: DTR and RTS on after the open. A port that
-// cannot be opened stays closed, and the engine then reports it in the window's words; the
-// system's error follows on the next line, with a hint for the two usual causes.
+// The port as the window opens it at start-up. A missing device leaves it closed and the engine
+// then reports it in the window's words; any other refusal ends the command before the run
+// (the window's text would call a port that is there "not found").
 class OpenedPort {
  public:
-  explicit OpenedPort(const QString& name) : port_(name.toStdString()) {
-    port_.OnAfterOpen = SwitchModemLinesOn;
-    try {
-      port_.Open();
-    } catch (const EComPort& e) {
-      error_ = QString::fromLocal8Bit(e.what());
-      if (const char* hint = PortErrorHint(e)) hint_ = QString::fromUtf8(hint);
-    }
-  }
+  OpenedPort(const QString& name, bool trace)
+      : port_(name.toStdString()), error_(OpenControllerPort(port_, trace)) {}
   TComPort& port() { return port_; }
-  // After the engine's own text about the closed port.
+  const std::optional<EComPort>& error() const { return error_; }
+  bool RefusedThoughPresent() const {
+    return error_ && ClassifyPortError(*error_) != PortProblem::kMissing;
+  }
   void ReportOpenError() const {
-    if (error_.isEmpty()) return;
-    Err(QString::fromStdString(port_.Port()) + QStringLiteral(": ") + error_);
-    if (!hint_.isEmpty()) Err(hint_);
+    if (error_) PrintPortError(port_, *error_);
   }
 
  private:
   TComPort port_;
-  QString error_;
-  QString hint_;
+  std::optional<EComPort> error_;
 };
 
-TransferResult RunEngine(OpenedPort& opened, ConfigImage& image, TransferMode mode,
-                         TerminalView& view, const QString& backup = {}) {
-  TransferEngine engine(opened.port(), image, mode, view);
-  if (!backup.isEmpty()) engine.SetBackupDirectory(FileName(backup));
-  TransferResult result = engine.Run();
-  view.PrintOutcome(result);
+bool IsProgram(TransferMode mode) {
+  return mode == TransferMode::ModeProgram || mode == TransferMode::ModeProgramChanged;
+}
+
+QString InterruptedText(TransferMode mode) {
+  switch (mode) {
+    case TransferMode::ModeProgram:
+    case TransferMode::ModeProgramChanged:
+      return QStringLiteral("Программирование прервано");
+    case TransferMode::ModeRead:
+      return QStringLiteral("Чтение прервано");
+    case TransferMode::ModeCompare:
+      break;
+  }
+  return QStringLiteral("Сравнение прервано");
+}
+
+QString InterruptNotice(TransferMode mode) {
+  return IsProgram(mode)
+             ? QStringLiteral(
+                   "Прерывание: остановка после записи и проверки текущего блока "
+                   "(повторное Ctrl+C прервёт сразу).")
+             : QStringLiteral(
+                   "Прерывание: остановка после текущего блока (повторное Ctrl+C "
+                   "прервёт сразу).");
+}
+
+// The terminal view that also lets Ctrl+C stop the run between blocks, and keeps ready what a
+// second Ctrl+C prints: which blocks the controller holds at that moment.
+class TransferRunView : public TerminalView {
+ public:
+  TransferRunView(std::FILE* stream, TransferMode mode) : TerminalView(stream), mode_(mode) {
+    InterruptHold::SetLastWords(InterruptedText(mode_) + QLatin1Char('\n'));
+  }
+  void ShowStep(const std::string& text) override {
+    TerminalView::ShowStep(text);
+    if (IsProgram(mode_) && WriteBegun() > 0) {
+      // Writing block k begins only after the blocks before it were read back equal (or, in a
+      // changed-only run, found equal and left alone).
+      InterruptHold::SetLastWords(InterruptedText(mode_) + QLatin1Char('\n') +
+                                  MixedBlocksWarning(WriteBegun() - 1, WriteBegun()) +
+                                  QLatin1Char('\n'));
+    }
+  }
+  bool StopRequested() override { return InterruptHold::Requested(); }
+
+ private:
+  TransferMode mode_;
+};
+
+struct TransferRun {
+  TransferResult result;
+  double seconds = 0;
+  QString warning;  // the mixed-blocks warning, when it applies
+};
+
+// Runs the engine and prints the outcome, unless it is `held`: the command prints that one
+// later (compare's difference after the remaining reads, read's success once the file is saved).
+TransferRun RunTransfer(OpenedPort& opened, TransferEngine& engine, TransferMode mode,
+                        TransferRunView& view, std::optional<TransferOutcome> held) {
+  TransferRun run;
+  QElapsedTimer clock;
+  clock.start();
+  if (opened.RefusedThoughPresent()) {
+    run.result.outcome = TransferOutcome::kFailed;
+    run.result.text = opened.error()->what();
+    opened.ReportOpenError();
+    return run;
+  }
+  run.result = engine.Run();
+  run.seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+  if (run.result.outcome == TransferOutcome::kInterrupted) {
+    run.result.text = ToCp1251(InterruptedText(mode).toStdString());
+  }
+  if (run.result.outcome != held) {
+    view.PrintOutcome(run.result);
+  }
   opened.ReportOpenError();
-  return result;
+  if (IsProgram(mode) && !run.result.finish_sent && !run.result.blocks_written.empty()) {
+    run.warning = MixedBlocksWarning(run.result.blocks_done, run.result.blocks_written.back());
+    if (!run.warning.isEmpty()) Err(run.warning);
+  }
+  return run;
 }
 
 int ExitCodeOf(const TransferResult& result) {
@@ -102,9 +184,46 @@ int ExitCodeOf(const TransferResult& result) {
       return kExitOk;
     case TransferOutcome::kDiffers:
       return kExitDiffers;
-    default:
-      return kExitFailure;
+    case TransferOutcome::kInterrupted:
+      return kExitInterrupted;
+    case TransferOutcome::kFailed:
+      break;
   }
+  return kExitFailure;
+}
+
+QString OutcomeName(TransferOutcome outcome) {
+  switch (outcome) {
+    case TransferOutcome::kSuccess:
+      return QStringLiteral("success");
+    case TransferOutcome::kDiffers:
+      return QStringLiteral("differs");
+    case TransferOutcome::kInterrupted:
+      return QStringLiteral("interrupted");
+    case TransferOutcome::kFailed:
+      break;
+  }
+  return QStringLiteral("failed");
+}
+
+QJsonObject TransferJson(const TransferArgs& a, const TransferRun& run) {
+  QJsonObject json{
+      {QStringLiteral("command"), a.command},
+      {QStringLiteral("port"), a.port},
+      {QStringLiteral("outcome"), OutcomeName(run.result.outcome)},
+      {QStringLiteral("text"), DecodeCp1251(run.result.text)},
+      {QStringLiteral("blocks_done"), run.result.blocks_done},
+      {QStringLiteral("seconds"), std::round(run.seconds * 1000.0) / 1000.0},
+  };
+  if (!run.warning.isEmpty()) json[QStringLiteral("warning")] = run.warning;
+  if (!run.result.backup_path.empty()) {
+    json[QStringLiteral("backup")] = QFile::decodeName(run.result.backup_path.c_str());
+  }
+  return json;
+}
+
+void PrintJson(const QJsonObject& json) {
+  Write(stdout, QString::fromUtf8(QJsonDocument(json).toJson()));
 }
 
 void PrintFailure(const std::string& cp1251) {
@@ -141,6 +260,11 @@ bool ReadRemainingBlocks(TComPort& port, const TransferEngine& engine, int block
   return true;
 }
 
+// Where the lines for people go: stdout, unless it carries data.
+std::FILE* PeopleStream(const TransferArgs& a) {
+  return a.json || IsStdStream(a.file) ? stderr : stdout;
+}
+
 }  // namespace
 
 int RunProgram(const QStringList& args) {
@@ -148,23 +272,31 @@ int RunProgram(const QStringList& args) {
   if (auto code = ParseTransferArgs(QStringLiteral("program"), args, a)) return *code;
   ConfigImage image;
   if (!LoadConfiguration(a.file, image)) return kExitFailure;
-  OpenedPort opened(a.port);
-  TerminalView view;
-  const TransferResult result = RunEngine(
-      opened, image, a.changed ? TransferMode::ModeProgramChanged : TransferMode::ModeProgram, view,
-      a.backup);
-  if (!result.backup_path.empty()) {
-    Out(QStringLiteral("Резервная копия: ") + QFile::decodeName(result.backup_path.c_str()));
+  OpenedPort opened(a.port, a.trace);
+  const TransferMode mode = a.changed ? TransferMode::ModeProgramChanged : TransferMode::ModeProgram;
+  InterruptHold hold(InterruptNotice(mode));
+  TransferRunView view(PeopleStream(a), mode);
+  TransferEngine engine(opened.port(), image, mode, view);
+  if (!a.backup.isEmpty()) engine.SetBackupDirectory(FileName(a.backup));
+  const TransferRun run = RunTransfer(opened, engine, mode, view, std::nullopt);
+  if (!run.result.backup_path.empty()) {
+    Write(PeopleStream(a), QStringLiteral("Резервная копия: ") +
+                               QFile::decodeName(run.result.backup_path.c_str()) +
+                               QLatin1Char('\n'));
   }
-  return ExitCodeOf(result);
+  if (a.json) PrintJson(TransferJson(a, run));
+  return ExitCodeOf(run.result);
 }
 
 int RunRead(const QStringList& args) {
   TransferArgs a;
   if (auto code = ParseTransferArgs(QStringLiteral("read"), args, a)) return *code;
-  if (auto refused = BinaryToStdoutRefused(a.file)) {
-    return UsageError(FindCommand(QStringLiteral("read"))->usage, *refused);
+  const CommandSpec& usage = FindCommand(QStringLiteral("read"))->usage;
+  if (a.json && IsStdStream(a.file)) {
+    return UsageError(usage, QStringLiteral("--json и вывод файла в стандартный вывод (-) "
+                                            "не указываются вместе"));
   }
+  if (auto refused = BinaryToStdoutRefused(a.file)) return UsageError(usage, *refused);
   // Seconds of reading are not spent on a file that cannot take the result.
   if (!IsStdStream(a.file) && CheckFileWritable(FileName(a.file)) != 0) {
     Err(QStringLiteral("Невозможно сохранить файл: ") + a.file);
@@ -172,20 +304,23 @@ int RunRead(const QStringList& args) {
   }
   ConfigImage image;
   image.SetDefaults();
-  OpenedPort opened(a.port);
-  // With the configuration on stdout, everything for people goes to stderr.
-  TerminalView view(IsStdStream(a.file) ? stderr : stdout);
-  TransferEngine engine(opened.port(), image, TransferMode::ModeRead, view);
-  const TransferResult result = engine.Run();
-  if (result.outcome != TransferOutcome::kSuccess) {
-    view.PrintOutcome(result);
-    opened.ReportOpenError();
-    return kExitFailure;
-  }
+  OpenedPort opened(a.port, a.trace);
+  const TransferMode mode = TransferMode::ModeRead;
+  InterruptHold hold(InterruptNotice(mode));
+  TransferRunView view(PeopleStream(a), mode);
+  TransferEngine engine(opened.port(), image, mode, view);
+  TransferRun run = RunTransfer(opened, engine, mode, view, TransferOutcome::kSuccess);
   // Only a whole read reaches the file, and "Конфигурация считана" is said only once it is there.
-  if (!SaveConfiguration(a.file, image)) return kExitFailure;
-  view.PrintOutcome(result);
-  return kExitOk;
+  if (run.result.outcome == TransferOutcome::kSuccess) {
+    if (SaveConfiguration(a.file, image)) {
+      view.PrintOutcome(run.result);
+    } else {
+      run.result.outcome = TransferOutcome::kFailed;
+      run.result.text = ToCp1251("Невозможно сохранить файл: ") + FileName(a.file);
+    }
+  }
+  if (a.json) PrintJson(TransferJson(a, run));
+  return ExitCodeOf(run.result);
 }
 
 int RunCompare(const QStringList& args) {
@@ -193,14 +328,15 @@ int RunCompare(const QStringList& args) {
   if (auto code = ParseTransferArgs(QStringLiteral("compare"), args, a)) return *code;
   ConfigImage image;
   if (!LoadConfiguration(a.file, image)) return kExitFailure;
-  OpenedPort opened(a.port);
-  TerminalView view;
-  TransferEngine engine(opened.port(), image, TransferMode::ModeCompare, view);
-  const TransferResult result = engine.Run();
-  if (result.outcome != TransferOutcome::kDiffers) {
-    view.PrintOutcome(result);
-    opened.ReportOpenError();
-    return ExitCodeOf(result);
+  OpenedPort opened(a.port, a.trace);
+  const TransferMode mode = TransferMode::ModeCompare;
+  InterruptHold hold(InterruptNotice(mode));
+  TransferRunView view(PeopleStream(a), mode);
+  TransferEngine engine(opened.port(), image, mode, view);
+  const TransferRun run = RunTransfer(opened, engine, mode, view, TransferOutcome::kDiffers);
+  if (run.result.outcome != TransferOutcome::kDiffers) {
+    if (a.json) PrintJson(TransferJson(a, run));
+    return ExitCodeOf(run.result);
   }
 
   // The engine stops at the first block that differs (the block after those it checked); the
@@ -208,12 +344,21 @@ int RunCompare(const QStringList& args) {
   // the verdict, then the list, which ends the output.
   ConfigImage controller = image;
   const bool whole =
-      ReadRemainingBlocks(opened.port(), engine, result.blocks_done + 1, controller, view);
-  view.PrintOutcome(result);
+      ReadRemainingBlocks(opened.port(), engine, run.result.blocks_done + 1, controller, view);
+  view.PrintOutcome(run.result);
   const std::vector<Difference> differences = Differences(controller, image);
   if (!whole) {
     Err(QStringLiteral("Не все блоки считаны: список различий может быть неполным."));
-  } else if (differences.empty()) {
+  }
+  if (a.json) {
+    QJsonObject json = TransferJson(a, run);
+    json[QStringLiteral("complete")] = whole;
+    json[QStringLiteral("differences")] =
+        DifferencesJson(differences, QStringLiteral("controller"), QStringLiteral("file"));
+    PrintJson(json);
+    return kExitDiffers;
+  }
+  if (whole && differences.empty()) {
     Out(QStringLiteral("Различаются только байты, не относящиеся к параметрам."));
   }
   for (const Difference& d : differences) Out(DifferenceLine(d));
@@ -223,17 +368,26 @@ int RunCompare(const QStringList& args) {
 int RunPorts(const QStringList& args) {
   const CommandSpec& usage = FindCommand(QStringLiteral("ports"))->usage;
   QCommandLineParser parser;
+  const QCommandLineOption details({QStringLiteral("l"), QStringLiteral("long")},
+                                   QStringLiteral("подробно"));
   const QCommandLineOption probe(QStringLiteral("probe"),
                                  QStringLiteral("опросить порты: где отвечает контроллер"));
-  parser.addOption(probe);
+  parser.addOptions({details, probe});
   int code = 0;
   if (ParseCommandArgs(parser, usage, args, kAnyPositionals, code) == ParseOutcome::kDone) {
     return code;
   }
   const QStringList given = parser.positionalArguments();
+  if (parser.isSet(probe) && parser.isSet(details)) {
+    return UsageError(usage, QStringLiteral("-l и --probe не указываются вместе"));
+  }
   if (!parser.isSet(probe)) {
     if (!given.isEmpty()) return UsageError(usage, QStringLiteral("лишние аргументы"));
-    for (const std::string& name : TComPort::EnumComPorts()) Out(QString::fromStdString(name));
+    if (parser.isSet(details)) {
+      for (const QString& line : PortDetailLines(ListPortDetails())) Out(line);
+    } else {
+      for (const std::string& name : TComPort::EnumComPorts()) Out(QString::fromStdString(name));
+    }
     return kExitOk;
   }
   std::vector<std::string> names;

@@ -111,6 +111,20 @@ std::vector<Difference> Differences(const ConfigImage& first, const ConfigImage&
   return differences;
 }
 
+QJsonArray DifferencesJson(const std::vector<Difference>& differences, const QString& first,
+                           const QString& second) {
+  QJsonArray array;
+  for (const Difference& d : differences) {
+    const Setting& setting = *d.setting;
+    array.append(QJsonObject{{QStringLiteral("page"), PageCaption(setting)},
+                             {QStringLiteral("label"), Utf8(setting.Title())},
+                             {QStringLiteral("key"), Utf8(setting.key)},
+                             {first, SettingJson(setting, d.first)},
+                             {second, SettingJson(setting, d.second)}});
+  }
+  return array;
+}
+
 QString DifferenceLine(const Difference& difference) {
   const Setting& setting = *difference.setting;
   return PageCaption(setting) + QStringLiteral(" / ") + Utf8(setting.Title()) +

@@ -1,6 +1,7 @@
 // What `show`, `show --json`, `diff` and `compare` print, made from the settings catalogue.
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -32,5 +33,9 @@ struct Difference {
 std::vector<Difference> Differences(const ConfigImage& first, const ConfigImage& second);
 // "caption / label: first | second".
 QString DifferenceLine(const Difference& difference);
+// [{"page", "label", "key", <first>, <second>}], the values named as the caller says ("first"
+// and "second" for two files, "controller" and "file" for compare).
+QJsonArray DifferencesJson(const std::vector<Difference>& differences, const QString& first,
+                           const QString& second);
 
 }  // namespace zt::cli

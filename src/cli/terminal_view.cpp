@@ -35,7 +35,7 @@ void TerminalView::ShowStep(const std::string& text) {
   for (int k = 1; k <= TransferEngine::kBlocks; ++k) {
     if (text == TransferEngine::WriteText(k)) write_begun_ = k;
     if (text == TransferEngine::WriteText(k) || text == TransferEngine::VerifyText(k) ||
-        text == TransferEngine::ReadText(k)) {
+        text == TransferEngine::ReadText(k) || text == TransferEngine::BackupText(k)) {
       block_ = k;
     }
   }
@@ -47,7 +47,8 @@ void TerminalView::ShowOutcome(const std::string&, bool) {
 }
 
 void TerminalView::PrintOutcome(const TransferResult& result) const {
-  const bool failure = result.outcome == TransferOutcome::kFailed;
+  const bool failure =
+      result.outcome == TransferOutcome::kFailed || result.outcome == TransferOutcome::kInterrupted;
   std::FILE* stream = failure ? stderr : stream_;
   const QString line = PrintableText(DecodeCp1251(result.text));
   Write(stream, Coloured(line, result.outcome == TransferOutcome::kSuccess, UseColour(stream)) +

@@ -3,13 +3,16 @@
 #include <QSerialPortInfo>
 #include <algorithm>
 
+#include "link/com_port.h"
+
 namespace zt {
 
 std::vector<PortDetails> ListPortDetails() {
   std::vector<PortDetails> ports;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
     PortDetails port;
-    port.name = info.portName().toStdString();
+    // The name the port dialog and `ports` show: COM1..COM8 for the first eight serial ports.
+    port.name = ShownPortName(info.portName().toStdString());
     port.location = info.systemLocation().toStdString();
     port.description = info.description().toStdString();
     port.manufacturer = info.manufacturer().toStdString();

@@ -9,7 +9,7 @@
 namespace zt {
 
 struct PortDetails {
-  std::string name;          // as EnumComPorts gives it: "ttyUSB0"
+  std::string name;          // as EnumComPorts gives it: "ttyUSB0", "COM1"
   std::string location;      // the device: "/dev/ttyUSB0"
   std::string description;   // "CP2102 USB to UART Bridge Controller"; may be empty
   std::string manufacturer;  // "Silicon Labs"; may be empty

@@ -232,7 +232,7 @@ TEST_F(FileCommands, ExitCodesAndMessages) {
       {{"show"}, 64, "Использование: zt4410 show [--json] ФАЙЛ"},
       {{"show", good, good}, 64, "Использование: zt4410 show"},
       {{"show", "--colour", good}, 64, "Использование: zt4410 show"},
-      {{"diff", good}, 64, "Использование: zt4410 diff ФАЙЛ1 ФАЙЛ2"},
+      {{"diff", good}, 64, "Использование: zt4410 diff [--json] ФАЙЛ1 ФАЙЛ2"},
       {{"new"}, 64, "Использование: zt4410 new ФАЙЛ"},
       {{"program", good}, 64, "--port"},
       {{"read", "--port"}, 64, "Использование: zt4410 read"},

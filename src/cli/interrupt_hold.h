@@ -1,0 +1,27 @@
+// Ctrl+C and SIGTERM during a transfer: the first is held until the block in progress is done
+// (a block cut in half would leave the controller with a block that is neither old nor new),
+// the second ends the program at once.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zt::cli {
+
+class InterruptHold {
+ public:
+  // Installs the handlers; `notice` is printed on stderr when the first signal arrives.
+  explicit InterruptHold(const QString& notice);
+  // Gives SIGINT and SIGTERM their default action back.
+  ~InterruptHold();
+  InterruptHold(const InterruptHold&) = delete;
+  InterruptHold& operator=(const InterruptHold&) = delete;
+
+  // Whether a first signal has arrived.
+  static bool Requested();
+  // What a second signal prints on stderr before the program ends (UTF-8 lines); replaces the
+  // text set before. Safe against a signal arriving meanwhile.
+  static void SetLastWords(const QString& text);
+};
+
+}  // namespace zt::cli

@@ -28,6 +28,12 @@ QString OpenErrorText(int os_error) {
   return QString::fromLocal8Bit(EComPort(EComPort::kOpen, os_error).what());
 }
 
+// A device that is not there: the system's text, then the reason.
+QString MissingDeviceText() {
+  return OpenErrorText(ENOENT) +
+         QStringLiteral("\nТакого устройства нет: проверьте имя порта и подключён ли адаптер.");
+}
+
 QStringList Items(const QComboBox& box) {
   QStringList items;
   for (int i = 0; i < box.count(); ++i) items << box.itemText(i);
@@ -200,7 +206,7 @@ TEST(PortDialog, FailedOkThenWorkingPortRecovers) {
   dialog.show();
   dialog.ComComboBox1->setCurrentIndex(1);
   QTest::mouseClick(dialog.Button1, Qt::LeftButton);
-  EXPECT_EQ(s.errors, QStringList{OpenErrorText(ENOENT)});
+  EXPECT_EQ(s.errors, QStringList{MissingDeviceText()});
   ASSERT_TRUE(dialog.isVisible());
   dialog.ComComboBox1->setCurrentIndex(0);
   QTest::mouseClick(dialog.Button1, Qt::LeftButton);
@@ -496,7 +502,7 @@ TEST_F(PortDialogInWindow, ErrorsGoToTheWindowsDisplayAndTheStatusBarFollowsTheC
   EXPECT_FALSE(window.PortDialogOpen);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].icon, QMessageBox::Critical);
-  EXPECT_EQ(window.messages[0].text, OpenErrorText(ENOENT));
+  EXPECT_EQ(window.messages[0].text, MissingDeviceText());
   EXPECT_TRUE(window.messages[0].port_dialog_open);
   EXPECT_EQ(panel_while_failed, panel_before);  // unchanged until the dialog closes
   EXPECT_EQ(window.StatusText(1), path);

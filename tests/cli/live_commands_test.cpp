@@ -158,8 +158,8 @@ TEST_F(LiveCommands, ClockIsLeftAloneWhenTheModemStateIsUnknown) {
     SCOPED_TRACE(args.join(' ').toStdString());
     const CliRun run = Run(args);
     EXPECT_EQ(run.exit_code, 2) << Describe(run);
-    EXPECT_EQ(Lines(run.out), (QStringList{"Версия:  S.05.03", "Неизвестное состояние",
-                                           "Часы недоступны: состояние контроллера неизвестно"}));
+    EXPECT_EQ(Lines(run.out), (QStringList{"Версия:  S.05.03", "Неизвестное состояние"}));
+    EXPECT_EQ(Lines(run.err), QStringList{"Часы недоступны: состояние контроллера неизвестно"});
     for (const std::vector<std::uint8_t>& request : sim_.controller().RequestLog()) {
       ASSERT_FALSE(request.empty());
       EXPECT_EQ(request[0], kCmdIdentify);

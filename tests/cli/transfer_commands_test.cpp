@@ -210,7 +210,7 @@ TEST_F(TransferCommands, PortWithoutPermissionGetsAHint) {
   const CliRun run = RunZt4410({"compare", "--port", Device(sim), Save("mine.cnt", configured_)});
   EXPECT_EQ(run.exit_code, 2) << Describe(run);
   EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
-  EXPECT_EQ(Lines(run.err).value(0), kNoPort) << Describe(run);
+  EXPECT_FALSE(run.err.contains(kNoPort)) << Describe(run);
   EXPECT_TRUE(run.err.contains("dialout")) << Describe(run);
 }
 
@@ -234,8 +234,11 @@ TEST_F(TransferCommands, PortHeldByAnotherProgramGetsAHint) {
   const CliRun run = RunZt4410({"compare", "--port", Device(sim), Save("mine.cnt", configured_)});
   EXPECT_EQ(run.exit_code, 2) << Describe(run);
   EXPECT_TRUE(run.out.isEmpty()) << Describe(run);
-  EXPECT_EQ(Lines(run.err).value(0), kNoPort) << Describe(run);
-  EXPECT_TRUE(run.err.contains("Порт занят другой программой.")) << Describe(run);
+  // The device is there: the system's text and the reason, not the window's "not found".
+  EXPECT_EQ(Lines(run.err),
+            (QStringList{Device(sim) + ": Unable to open com port (win error code: 16)",
+                         "Порт занят другой программой."}))
+      << Describe(run);
 }
 
 TEST_F(TransferCommands, ReadToStandardOutputKeepsStdoutForTheFile) {

@@ -60,8 +60,13 @@ std::optional<int> ParseTransferArgs(const QString& name, const QStringList& arg
   if (!parser.isSet(PortOption()) || parser.value(PortOption()).isEmpty()) {
     return UsageError(usage, QStringLiteral("не указан порт (--port ПОРТ)"));
   }
-  out = {name, parser.value(PortOption()), parser.positionalArguments().at(0),
-         parser.isSet(JsonOption()), parser.isSet(TraceOption()), {}, false};
+  out = {name,
+         parser.value(PortOption()),
+         parser.positionalArguments().at(0),
+         parser.isSet(JsonOption()),
+         parser.isSet(TraceOption()),
+         {},
+         false};
   if (program) {
     if (parser.isSet(backup) && parser.value(backup).isEmpty()) {
       return UsageError(usage, QStringLiteral("не указана папка (--backup ПАПКА)"));
@@ -111,13 +116,12 @@ QString InterruptedText(TransferMode mode) {
 }
 
 QString InterruptNotice(TransferMode mode) {
-  return IsProgram(mode)
-             ? QStringLiteral(
-                   "Прерывание: остановка после записи и проверки текущего блока "
-                   "(повторное Ctrl+C прервёт сразу).")
-             : QStringLiteral(
-                   "Прерывание: остановка после текущего блока (повторное Ctrl+C "
-                   "прервёт сразу).");
+  return IsProgram(mode) ? QStringLiteral(
+                               "Прерывание: остановка после записи и проверки текущего блока "
+                               "(повторное Ctrl+C прервёт сразу).")
+                         : QStringLiteral(
+                               "Прерывание: остановка после текущего блока (повторное Ctrl+C "
+                               "прервёт сразу).");
 }
 
 // The terminal view that also lets Ctrl+C stop the run between blocks, and keeps ready what a
@@ -273,7 +277,8 @@ int RunProgram(const QStringList& args) {
   ConfigImage image;
   if (!LoadConfiguration(a.file, image)) return kExitFailure;
   OpenedPort opened(a.port, a.trace);
-  const TransferMode mode = a.changed ? TransferMode::ModeProgramChanged : TransferMode::ModeProgram;
+  const TransferMode mode =
+      a.changed ? TransferMode::ModeProgramChanged : TransferMode::ModeProgram;
   InterruptHold hold(InterruptNotice(mode));
   TransferRunView view(PeopleStream(a), mode);
   TransferEngine engine(opened.port(), image, mode, view);

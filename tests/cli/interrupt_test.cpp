@@ -153,27 +153,39 @@ TEST_F(ProgramInterrupted, UnpluggedAdapterNamesTheBlocksDone) {
 
 TEST_F(ProgramInterrupted, EveryFailureAfterTheFirstWriteWarns) {
   struct Case {
+    bool changed;  // program --changed against a controller with the factory configuration
     const char* fault;
     const char* failure;
     const char* blocks;  // nullptr: nothing was written, no warning
   };
   const Case cases[] = {
       // Block 1 goes out in 20 writes; the 26th is in block 2.
-      {"status 7 cmd=12 skip=25", "Ошибка передачи данных, код ошибки 7",
+      {false, "status 7 cmd=12 skip=25", "Ошибка передачи данных, код ошибки 7",
        "блок 1 новый, блок 2 записан не полностью, блоки 3–5 прежние."},
       // Each block is read back in 2 requests; the 5th is block 3's first.
-      {"silence cmd=02 skip=4", "Ошибка передачи данных",
+      {false, "silence cmd=02 skip=4", "Ошибка передачи данных",
        "блоки 1–2 новые, блок 3 записан не полностью, блоки 4–5 прежние."},
-      {"alter 1100", "Ошибка в конфигурации контроллера",
+      {false, "alter 1100", "Ошибка в конфигурации контроллера",
        "блоки 1–4 новые, блок 5 записан не полностью."},
-      {"status 3 cmd=12", "Ошибка передачи данных, код ошибки 3",
+      {false, "status 3 cmd=12", "Ошибка передачи данных, код ошибки 3",
        "блок 1 записан не полностью, блоки 2–5 прежние."},
-      {"silence cmd=21", "Контроллер не найден на ", nullptr},
+      {false, "silence cmd=21", "Контроллер не найден на ", nullptr},
+      // Only blocks 2, 4 and 5 differ: after the 10 reads of the five blocks, block 2 is
+      // verified in 2 reads, and block 4's verifying read is the 13th. Blocks 1 and 3 were
+      // equal from the start, so they count as new.
+      {true, "silence cmd=02 skip=12", "Ошибка передачи данных",
+       "блоки 1–3 новые, блок 4 записан не полностью, блок 5 прежний."},
+      // A failure while the blocks are read, before any write, leaves the controller as it was.
+      {true, "silence cmd=02 skip=3", "Ошибка передачи данных", nullptr},
   };
+  const QString factory = dir_.filePath("factory.cnt");
+  ASSERT_EQ(SaveImage(factory.toStdString(), DefaultImage()), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    SimProcess sim({"--fault", c.fault});
-    const CliRun run = RunZt4410({"program", "--port", Device(sim), file_});
+    SimProcess sim({"--memory", factory.toStdString(), "--fault", c.fault});
+    QStringList args = {"program", "--port", Device(sim), file_};
+    if (c.changed) args.insert(1, "--changed");
+    const CliRun run = RunZt4410(args);
     EXPECT_EQ(run.exit_code, 2) << Describe(run);
     const QStringList err = Lines(run.err);
     ASSERT_FALSE(err.isEmpty()) << Describe(run);

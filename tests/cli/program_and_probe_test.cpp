@@ -117,7 +117,8 @@ TEST_F(ProgramAndProbe, BackupThatCannotBeSavedWritesNothing) {
   const CliRun run = RunZt4410({"program", "--port", Device(sim), "--backup", blocker + "/sub",
                                 Save("other.cnt", DefaultImage())});
   EXPECT_EQ(run.exit_code, 2) << Describe(run);
-  EXPECT_TRUE(Lines(run.out).back().startsWith("Резервная копия не сохранена: ")) << Describe(run);
+  // A failure is told on stderr.
+  EXPECT_TRUE(Lines(run.err).back().startsWith("Резервная копия не сохранена: ")) << Describe(run);
   for (const QString& r : Requests(sim)) EXPECT_FALSE(r.startsWith("12")) << r.toStdString();
 }
 

@@ -12,6 +12,14 @@ namespace {
 
 using zt::TransferEngine;
 
+TransferResult Outcome(TransferOutcome outcome, std::string text, int blocks_done) {
+  TransferResult result;
+  result.outcome = outcome;
+  result.text = std::move(text);
+  result.blocks_done = blocks_done;
+  return result;
+}
+
 struct Captured {
   std::string out;
   std::string err;
@@ -29,7 +37,8 @@ Captured Transcript(bool terminal) {
   view.ShowStep(TransferEngine::ReadText(2));
   view.ShowProgress(0, 256);
   view.ShowOutcome(ToCp1251("Контроллер не найден на ttyS1"), false);
-  view.PrintOutcome({TransferOutcome::kFailed, ToCp1251("Контроллер не найден на ttyS1"), 1});
+  view.PrintOutcome(
+      Outcome(TransferOutcome::kFailed, ToCp1251("Контроллер не найден на ttyS1"), 1));
   Captured c;
   c.out = testing::internal::GetCapturedStdout();
   c.err = testing::internal::GetCapturedStderr();
@@ -77,7 +86,7 @@ TEST(TerminalView, OutcomesGoToTheirStreams) {
     TerminalView view(stdout, false);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    view.PrintOutcome({c.outcome, ToCp1251(c.text), 0});
+    view.PrintOutcome(Outcome(c.outcome, ToCp1251(c.text), 0));
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     // Captured streams are no terminals: no colour.
@@ -96,6 +105,10 @@ TEST(TerminalView, TracksTheBlockAndTheWritesBegun) {
   TerminalView view(stdout, false);
   testing::internal::CaptureStdout();
   EXPECT_EQ(view.Block(), 0);
+  // A backup's reads count as blocks of the run, but not as writes.
+  view.ShowStep(TransferEngine::BackupText(3));
+  EXPECT_EQ(view.Block(), 3);
+  EXPECT_EQ(view.WriteBegun(), 0);
   view.ShowStep(TransferEngine::WriteText(1));
   view.ShowStep(TransferEngine::VerifyText(1));
   view.ShowStep(TransferEngine::WriteText(2));

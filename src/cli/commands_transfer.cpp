@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <cmath>
 #include <optional>
-#include <span>
 
 #include "cli/commands.h"
 #include "cli/interrupt_hold.h"
@@ -25,7 +24,6 @@
 #include "model/atomic_file.h"
 #include "model/config_file.h"
 #include "model/cp1251.h"
-#include "model/image_blocks.h"
 
 namespace zt::cli {
 namespace {
@@ -234,36 +232,6 @@ void PrintFailure(const std::string& cp1251) {
   Err(Coloured(PrintableText(DecodeCp1251(cp1251)), false, UseColour(stderr)));
 }
 
-// After the engine found a difference: reads the blocks the engine did not, so the whole
-// controller configuration can be set against the file. Blocks that cannot be read stay as in
-// the file, so the list shows only real differences; returns false in that case.
-bool ReadRemainingBlocks(TComPort& port, const TransferEngine& engine, int blocks_received,
-                         ConfigImage& controller, TerminalView& view) {
-  ConfigImage received = engine.received();
-  for (int k = 0; k < blocks_received; ++k) {
-    std::ranges::copy(BlockBytes(received, k), BlockBytes(controller, k).begin());
-  }
-  ControllerProtocol protocol(port);
-  try {
-    for (int k = blocks_received; k < kBlockCount; ++k) {
-      const auto block = BlockBytes(received, k);
-      view.ShowStep(TransferEngine::VerifyText(k + 1));
-      const ProtocolResult r = protocol.ReadBlock(
-          BlockAddress(k), block, [&view](int done, int total) { view.ShowProgress(done, total); });
-      if (!r) {
-        PrintFailure(FailureText(r, port.Port()));
-        return false;
-      }
-      std::ranges::copy(block, BlockBytes(controller, k).begin());
-    }
-  } catch (const EComPort& e) {
-    PrintFailure(e.what());
-    return false;
-  }
-  ClearTransient();
-  return true;
-}
-
 // Where the lines for people go: stdout, unless it carries data.
 std::FILE* PeopleStream(const TransferArgs& a) {
   return a.json || IsStdStream(a.file) ? stderr : stdout;
@@ -347,24 +315,25 @@ int RunCompare(const QStringList& args) {
   // The engine stops at the first block that differs (the block after those it checked); the
   // command line goes on and names the settings that differ: the remaining reads first, then
   // the verdict, then the list, which ends the output.
-  ConfigImage controller = image;
-  const bool whole =
-      ReadRemainingBlocks(opened.port(), engine, run.result.blocks_done + 1, controller, view);
-  view.PrintOutcome(run.result);
-  const std::vector<Difference> differences = Differences(controller, image);
-  if (!whole) {
-    Err(QStringLiteral("Не все блоки считаны: список различий может быть неполным."));
+  const ControllerReading controller = engine.ReadOn(run.result.blocks_done + 1);
+  if (controller.Whole()) {
+    ClearTransient();
+  } else {
+    PrintFailure(controller.failure);
   }
+  view.PrintOutcome(run.result);
+  const std::vector<Difference> differences = Differences(controller.image, image);
+  if (!controller.Whole()) Err(QString::fromUtf8(kDifferencesMayBeIncomplete));
   if (a.json) {
     QJsonObject json = TransferJson(a, run);
-    json[QStringLiteral("complete")] = whole;
+    json[QStringLiteral("complete")] = controller.Whole();
     json[QStringLiteral("differences")] =
         DifferencesJson(differences, QStringLiteral("controller"), QStringLiteral("file"));
     PrintJson(json);
     return kExitDiffers;
   }
-  if (whole && differences.empty()) {
-    Out(QStringLiteral("Различаются только байты, не относящиеся к параметрам."));
+  if (controller.Whole() && differences.empty()) {
+    Out(QString::fromUtf8(kOnlyUnsettledBytesDiffer));
   }
   for (const Difference& d : differences) Out(DifferenceLine(d));
   return kExitDiffers;

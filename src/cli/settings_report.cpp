@@ -101,16 +101,6 @@ QJsonObject SettingsJson(const ConfigImage& image) {
   return root.toObject();
 }
 
-std::vector<Difference> Differences(const ConfigImage& first, const ConfigImage& second) {
-  std::vector<Difference> differences;
-  for (const Setting& setting : SettingsCatalogue()) {
-    SettingValue a = setting.get(first);
-    SettingValue b = setting.get(second);
-    if (!(a == b)) differences.push_back({&setting, std::move(a), std::move(b)});
-  }
-  return differences;
-}
-
 QJsonArray DifferencesJson(const std::vector<Difference>& differences, const QString& first,
                            const QString& second) {
   QJsonArray array;

@@ -10,6 +10,7 @@
 
 #include "model/blocks.h"
 #include "model/settings_catalogue.h"
+#include "model/settings_diff.h"
 
 namespace zt::cli {
 
@@ -23,14 +24,6 @@ QJsonObject SettingsJson(const ConfigImage& image);
 QString SettingText(const Setting& setting, const SettingValue& value);
 QJsonValue SettingJson(const Setting& setting, const SettingValue& value);
 
-struct Difference {
-  const Setting* setting;
-  SettingValue first;
-  SettingValue second;
-};
-
-// The settings whose values differ, in catalogue order.
-std::vector<Difference> Differences(const ConfigImage& first, const ConfigImage& second);
 // "caption / label: first | second".
 QString DifferenceLine(const Difference& difference);
 // [{"page", "label", "key", <first>, <second>}], the values named as the caller says ("first"

@@ -257,14 +257,45 @@ TransferResult TransferEngine::RunCompare(ControllerProtocol& protocol) {
     }
     if (k == 1) ClearStatusAndSeal(received_.flash);
     if (!std::ranges::equal(mine, in)) {
+      std::optional<ControllerReading> controller;
+      if (read_on_) controller = ReadOn(k);
       TransferResult result =
           Fail(ToCp1251("Конфигурация контроллера отличается от текущей"), k - 1);
       result.outcome = TransferOutcome::kDiffers;
+      result.controller = std::move(controller);
       return result;
     }
   }
   return Succeed(ToCp1251("Конфигурация контроллера соответствует текущей"),
                  TransferOutcome::kSuccess, kBlocks);
+}
+
+ControllerReading TransferEngine::ReadOn(int blocks_received) {
+  ControllerReading reading;
+  // The blocks not read stay as the window's, so that they add no difference of their own.
+  reading.image = image_;
+  for (int k = 1; k <= std::min(blocks_received, kBlocks); ++k) {
+    std::ranges::copy(BlockBytes(received_, k - 1), BlockBytes(reading.image, k - 1).begin());
+  }
+  ControllerProtocol protocol(port_);
+  for (int k = blocks_received + 1; k <= kBlocks; ++k) {
+    const auto in = BlockBytes(received_, k - 1);
+    view_.ShowStep(VerifyText(k));
+    bool read = false;
+    try {
+      const ProtocolResult r = protocol.ReadBlock(BlockAddress(k - 1), in, Progress());
+      read = static_cast<bool>(r);
+      if (!read) reading.failure = FailureText(r, port_.Port());
+    } catch (const EComPort& e) {
+      reading.failure = e.what();  // an unplugged adapter ends the reading like a failed read
+    }
+    if (!read) {
+      reading.unread_block = k;
+      return reading;
+    }
+    std::ranges::copy(in, BlockBytes(reading.image, k - 1).begin());
+  }
+  return reading;
 }
 
 void TransferEngine::EndSequence() {

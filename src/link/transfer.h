@@ -51,6 +51,14 @@ class TransferView {
 // kInterrupted: the view asked to stop between blocks; the engine shows no outcome for it.
 enum class TransferOutcome { kSuccess, kFailed, kDiffers, kInterrupted };
 
+// What the controller holds, as far as a compare that found a difference could read it.
+struct ControllerReading {
+  ConfigImage image;     // the controller's blocks; one that could not be read stays the window's
+  int unread_block = 0;  // the first block (1..5) that could not be read, 0 when all were read
+  std::string failure;   // why it could not, as a failed run shows it (Windows-1251)
+  bool Whole() const { return unread_block == 0; }
+};
+
 struct TransferResult {
   TransferOutcome outcome = TransferOutcome::kFailed;
   std::string text;     // the outcome text as shown (Windows-1251)
@@ -59,6 +67,8 @@ struct TransferResult {
   ProtocolResult exchange = {};     // the failed exchange, when one ended the run
   std::vector<int> blocks_written;  // program runs: the blocks (1..5) written, in order
   std::string backup_path;          // the backup saved before programming, if one was
+  // A compare that found a difference and read on (SetReadOnAfterDifference).
+  std::optional<ControllerReading> controller;
 };
 
 class TransferEngine {
@@ -72,6 +82,11 @@ class TransferEngine {
   // before anything is written. An empty directory (the default) takes no backup.
   void SetBackupDirectory(std::string directory) { backup_directory_ = std::move(directory); }
 
+  // A compare that finds a difference goes on to read the blocks after it, with the same step
+  // texts, so that every setting that differs can be named (TransferResult::controller); its
+  // outcome then comes after those reads. Off by default: a compare stops at the difference.
+  void SetReadOnAfterDifference(bool on) { read_on_ = on; }
+
   // The mode's sequence without the end sequence; never throws (a port error ends the run
   // like a failed step, with the error's message).
   TransferResult Run();
@@ -82,6 +97,11 @@ class TransferEngine {
 
   // The blocks as received from the controller (the worker's receive buffers).
   const ConfigImage& received() const { return received_; }
+
+  // After a compare found a difference in block blocks_received (1..5): reads the later blocks,
+  // showing their step texts and progress but no outcome, and gives the controller's image as
+  // far as it was read. Never throws.
+  ControllerReading ReadOn(int blocks_received);
 
   // The texts the engine shows, as Windows-1251 bytes.
   static std::string WriteText(int k);
@@ -118,6 +138,7 @@ class TransferEngine {
   int blocks_done_ = 0;
   std::vector<int> blocks_written_;
   std::string backup_path_;
+  bool read_on_ = false;
 };
 
 }  // namespace zt

@@ -199,12 +199,84 @@ TEST_F(TransferTest, CompareStopsAtTheFirstDifferentBlock) {
   EXPECT_EQ(view_.Outcome()->kind, "outcome-fail");
   EXPECT_EQ(view_.Outcome()->text, "Конфигурация контроллера отличается от текущей");
   EXPECT_EQ(view_.Steps().back(), "Чтение конфигурации [3-й блок] ...");
+  EXPECT_FALSE(result.controller);
   // Only the sealing of Flashsavearea touched the image.
   ConfigImage expected = before;
   expected.flash[0] = 0;
   expected.flash.Seal();
   EXPECT_EQ(image_, expected);
 }
+
+// What a compare that reads on after a difference gives: the controller's image with the blocks
+// it could read, the window's where it could not.
+struct ReadOnCase {
+  const char* name;
+  const char* fault;  // nullptr for none
+  int unread_block;   // 0: every block read
+  std::string failure;
+};
+
+class CompareReadingOn : public TransferTest, public ::testing::WithParamInterface<ReadOnCase> {};
+
+TEST_P(CompareReadingOn, ReadsTheLaterBlocksThenShowsTheDifference) {
+  const ReadOnCase& c = GetParam();
+  ConfigImage in_controller = image_;
+  in_controller.flash[0] = 0x77;     // never a difference
+  in_controller.eeprom[17] ^= 0x10;  // block 2: the first difference
+  in_controller.modem[40] ^= 0x01;   // block 4
+  in_controller.touch[200] ^= 0x80;  // block 5
+  LoadController(in_controller);
+  if (c.fault) Fault(c.fault);
+  const ConfigImage before = image_;
+
+  TransferEngine engine(port_, image_, TransferMode::ModeCompare, view_);
+  engine.SetReadOnAfterDifference(true);
+  const TransferResult result = engine.Run();
+
+  EXPECT_EQ(result.outcome, TransferOutcome::kDiffers);
+  EXPECT_EQ(result.blocks_done, 1);  // the blocks found equal before the difference
+  // Every block's step text as a compare shows it, as far as the reading got; the verdict last.
+  std::vector<std::string> steps = {"Идентификация..."};
+  const int last = c.unread_block == 0 ? kBlockCount : c.unread_block;
+  for (int k = 1; k <= last; ++k) steps.push_back(FromCp1251(TransferEngine::VerifyText(k)));
+  EXPECT_EQ(view_.Steps(), steps);
+  ASSERT_EQ(view_.events.back().kind, "outcome-fail");
+  EXPECT_EQ(view_.events.back().text, "Конфигурация контроллера отличается от текущей");
+  EXPECT_EQ(view_.Outcome(), &view_.events.back()) << "one outcome only";
+
+  ASSERT_TRUE(result.controller);
+  const ControllerReading& reading = *result.controller;
+  EXPECT_EQ(reading.unread_block, c.unread_block);
+  EXPECT_EQ(reading.Whole(), c.unread_block == 0);
+  EXPECT_EQ(FromCp1251(reading.failure), c.failure);
+  for (int k = 1; k <= kBlockCount; ++k) {
+    SCOPED_TRACE(k);
+    ConfigImage expected_source =
+        c.unread_block == 0 || k < c.unread_block ? in_controller : before;
+    if (k == 1) {
+      // Cleared and sealed on both sides, as the compare judges it.
+      expected_source.flash[0] = 0;
+      expected_source.flash.Seal();
+    }
+    EXPECT_TRUE(
+        std::ranges::equal(BlockBytes(reading.image, k - 1), BlockBytes(expected_source, k - 1)));
+  }
+  // The window's image is only sealed, as by any compare.
+  ConfigImage expected = before;
+  expected.flash[0] = 0;
+  expected.flash.Seal();
+  EXPECT_EQ(image_, expected);
+  EXPECT_EQ(controller().Requests(kCmdWrite), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompareReadingOn,
+    ::testing::Values(
+        ReadOnCase{"AllBlocks", nullptr, 0, ""},
+        // Two read requests a block: blocks 1 to 3 pass, every reply after is bad.
+        ReadOnCase{"Block4Unreadable", "badcheck cmd=02 skip=6", 4, "Ошибка передачи данных"},
+        ReadOnCase{"Block5Unreadable", "short cmd=02 skip=8", 5, "Ошибка передачи данных"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // One row of the failure table: a fault, the mode, what the user is shown and what stays.
 struct FailureCase {

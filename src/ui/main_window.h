@@ -4,10 +4,12 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ namespace zt::ui {
 class EditHistory;
 class PagePanel;
 class StatusPanel;
+class TFormDifferences;
 class TMainPanelControl;
 class WindowLiveView;
 
@@ -102,6 +105,12 @@ class TForm1 : public QMainWindow {
   std::function<void()> PrepareStringGrid1;
   // Filled by the input pages: the measurement labels, run at the end of every page switch.
   std::function<void()> RefreshMeasurementLabels;
+
+  // The differences list of the last compare, while it is open ("Различия..." in the transfer
+  // dialog opens it; the next transfer closes it, its values being of the past).
+  QPointer<TFormDifferences> DifferencesList;
+  // Opens `page` and, where the page has a control labelled `label`, frames it.
+  void OpenSettingPage(int page, const QString& label);
 
   // Requests to the live worker; set here, read (and partly cleared) on its thread.
   std::atomic<bool> PortDialogOpen{false};
@@ -210,6 +219,10 @@ class TForm1 : public QMainWindow {
   void RunTransferCommand(QAction* action, TransferMode mode);
   // Where a run of `mode` saves its backup first: empty for none.
   std::string BackupDirectory(TransferMode mode) const;
+  // The differences list for a compare that read `controller`, against the image.
+  void ShowDifferences(const ControllerReading& controller);
+  // Opens the page of a search match and frames its control.
+  void ShowMatch(const SearchMatch& match);
 
   void CreateActions();
   void CreateMenus();
@@ -258,6 +271,8 @@ class TForm1 : public QMainWindow {
   bool transfer_running_ = false;
   bool close_requested_ = false;  // by CloseOnRequest, carried out when the transfer ends
   bool closed_ = false;           // the window has been closed: the live link stays off
+  // Asked for with "Различия...": shown once the transfer is over and the live link is back.
+  std::optional<ControllerReading> differences_to_show_;
 };
 
 }  // namespace zt::ui

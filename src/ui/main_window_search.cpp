@@ -96,6 +96,10 @@ void TForm1::SearchFieldEnter() {
   }
   const SearchMatch& match = matches[search_next_ % matches.size()];
   ++search_next_;
+  ShowMatch(match);
+}
+
+void TForm1::ShowMatch(const SearchMatch& match) {
   SelectPage(match.page);
   QWidget* control = match.control;
   if (!control) return;

@@ -8,6 +8,7 @@
 #include "model/backup_file.h"
 #include "ui/about_box.h"
 #include "ui/com_port_dialog.h"
+#include "ui/differences_list.h"
 #include "ui/edit_history.h"
 #include "ui/main_window.h"
 #include "ui/read_data.h"
@@ -32,6 +33,8 @@ void TForm1::ProgrammChangedExecute() {
 
 void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
   action->setEnabled(false);
+  // Its values are of the past once the controller or the image may change.
+  if (DifferencesList) DifferencesList->close();
   // From here until the live worker is started again the transfer is the port's only user. A
   // first start still pending would fire inside the dialog's event loop: it waits for the end.
   Timer2->stop();
@@ -60,13 +63,46 @@ void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
   }
   StartLiveWorker();
   action->setEnabled(true);
+  if (differences_to_show_) {
+    const ControllerReading controller = std::move(*differences_to_show_);
+    differences_to_show_.reset();
+    ShowDifferences(controller);
+  }
 }
 
 bool TForm1::RunTransfer(TransferMode mode) {
+  bool differences_requested = false;
   const TransferResult result = RunTransferDialog(
       this, *port_, image_, mode, [this](const QString& version) { SetStatusText(2, version); },
-      BackupDirectory(mode));
+      BackupDirectory(mode), &differences_requested);
+  if (differences_requested && result.controller) differences_to_show_ = result.controller;
   return result.outcome == TransferOutcome::kSuccess;
+}
+
+void TForm1::ShowDifferences(const ControllerReading& controller) {
+  if (DifferencesList) DifferencesList->close();
+  auto* list = new TFormDifferences(controller, image_, this);
+  connect(list, &TFormDifferences::PageRequested, this, &TForm1::OpenSettingPage);
+  DifferencesList = list;
+  list->show();
+}
+
+void TForm1::OpenSettingPage(int page, const QString& label) {
+  if (!PageHasSettings(page)) return;
+  // The control the label names: the one that reads exactly so, else the first that holds it.
+  SearchMatch found{page, nullptr, {}};
+  const QString wanted = SearchText(label);
+  for (const SearchMatch& match :
+       label.isEmpty() ? std::vector<SearchMatch>{} : FindSettings(label)) {
+    if (match.page != page || !match.control) continue;
+    const bool exact = match.text.compare(wanted, Qt::CaseInsensitive) == 0;
+    if (!found.control || exact) found = match;
+    if (exact) break;
+  }
+  // The list stays open beside the window; the page and its control take the focus.
+  activateWindow();
+  raise();
+  ShowMatch(found);
 }
 
 std::string TForm1::BackupDirectory(TransferMode mode) const {

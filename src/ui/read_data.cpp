@@ -61,6 +61,12 @@ void DialogTransferView::ShowVersion(const std::string& version) {
   Post([f = version_, v = FromWire(version)] { f(v); });
 }
 
+void DialogTransferView::OfferDifferences() {
+  Post([d = dialog_] {
+    if (d) d->OfferDifferences();
+  });
+}
+
 void DialogTransferView::EnableClose() {
   auto done = std::make_shared<QSemaphore>();
   Post([d = dialog_, done] {
@@ -121,7 +127,12 @@ void TReadData::run() {
   DialogTransferView view(dialog, version_, repaint_window_, &stopping_);
   TransferEngine engine(port_, image_, mode_, view);
   engine.SetBackupDirectory(backup_directory_);
-  result_ = engine.Execute();
+  // The window lists what differs, so its compare reads every block it can.
+  engine.SetReadOnAfterDifference(true);
+  result_ = engine.Run();
+  // Before "Закрыть" is enabled: both buttons become usable together.
+  if (result_.controller) view.OfferDifferences();
+  engine.EndSequence();
 }
 
 }  // namespace zt::ui
@@ -130,7 +141,7 @@ namespace zt::ui {
 
 TransferResult RunTransferDialog(QWidget* parent, TComPort& port, ConfigImage& image,
                                  TransferMode mode, std::function<void(const QString&)> version,
-                                 std::string backup_directory) {
+                                 std::string backup_directory, bool* differences_requested) {
   auto worker = std::make_unique<TReadData>(
       port, image, mode, std::move(version),
       [parent] {
@@ -144,6 +155,7 @@ TransferResult RunTransferDialog(QWidget* parent, TComPort& port, ConfigImage& i
   worker->wait();
   TransferResult result = worker->result();
   worker.reset();  // the worker goes before the dialog it reads
+  if (differences_requested) *differences_requested = dialog.DifferencesRequested;
   return result;
 }
 

@@ -29,6 +29,8 @@ class DialogTransferView : public TransferView {
   void EnableClose() override;
   bool CloseRequested() override;
   void Finish() override;
+  // A compare found a difference and read on: the dialog offers its list ("Различия...").
+  void OfferDifferences();
 
   // Makes the blocking hand-over return at once; set before waiting for the worker to end.
   void Abandon() { abandoned_ = true; }
@@ -90,8 +92,11 @@ namespace zt::ui {
 
 // Runs one transfer with its modal dialog: starts the worker, shows the dialog until the worker
 // closes it, then frees the worker before the dialog. `version` receives the version display.
+// A compare that finds a difference reads on (TransferResult::controller) and the dialog offers
+// "Различия..."; `differences_requested`, when given, says whether the user closed it that way.
 TransferResult RunTransferDialog(QWidget* parent, TComPort& port, ConfigImage& image,
                                  TransferMode mode, std::function<void(const QString&)> version,
-                                 std::string backup_directory = {});
+                                 std::string backup_directory = {},
+                                 bool* differences_requested = nullptr);
 
 }  // namespace zt::ui

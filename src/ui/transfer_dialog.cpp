@@ -42,11 +42,31 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
   Button1->setEnabled(false);
   connect(Button1, &QPushButton::clicked, this, &TFormReadWriteAtion::Button1Click);
 
+  ButtonDifferences = new QPushButton(QStringLiteral("Различия..."), this);
+  ButtonDifferences->setObjectName(QStringLiteral("ButtonDifferences"));
+  ButtonDifferences->setGeometry(200, 80, 80, 25);
+  ButtonDifferences->setEnabled(false);
+  ButtonDifferences->hide();
+  connect(ButtonDifferences, &QPushButton::clicked, this,
+          &TFormReadWriteAtion::ButtonDifferencesClick);
+
   CentreOnDesktop(this, parent);
+}
+
+void TFormReadWriteAtion::OfferDifferences() {
+  ButtonDifferences->setEnabled(Button1->isEnabled());
+  ButtonDifferences->show();
+}
+
+void TFormReadWriteAtion::ButtonDifferencesClick() {
+  if (!Button1->isEnabled()) return;
+  DifferencesRequested = true;
+  Button1Click();
 }
 
 void TFormReadWriteAtion::AllowClose() {
   Button1->setEnabled(true);
+  ButtonDifferences->setEnabled(true);
   Button1->setFocus();
   if (close_when_done_) Button1Click();
 }

@@ -19,9 +19,18 @@ class TFormReadWriteAtion : public QDialog {
   QLabel* ActionName;
   QProgressBar* ProgressBar;
   QPushButton* Button1;
+  // "Различия...", beside "Закрыть": shown once a compare that found a difference offers its list;
+  // it closes the dialog as "Закрыть" does and asks for the list.
+  QPushButton* ButtonDifferences;
 
   // Set by "Закрыть"; read by the worker's thread.
   std::atomic<bool> CloseRequested{false};
+  // Set by "Различия..." (on the UI thread); the window shows the list once the dialog is gone.
+  bool DifferencesRequested = false;
+
+  // The run has a differences list to show: "Различия..." appears, usable with "Закрыть".
+  void OfferDifferences();
+  void ButtonDifferencesClick();
 
   // Called by the worker when the run is over; until then the dialog cannot be closed.
   void AllowClose();

@@ -40,7 +40,7 @@ TFormDifferences::TFormDifferences(const ControllerReading& controller, const Co
   // A list to work through beside the window, not a question that holds it.
   setModal(false);
   setAttribute(Qt::WA_DeleteOnClose);
-  resize(640, 320);
+  resize(560, 300);
 
   Hint = new QLabel(QStringLiteral("Двойной щелчок по строке открывает страницу настройки."), this);
   List = new QTreeWidget(this);

@@ -221,6 +221,8 @@ class TForm1 : public QMainWindow {
   std::string BackupDirectory(TransferMode mode) const;
   // The differences list for a compare that read `controller`, against the image.
   void ShowDifferences(const ControllerReading& controller);
+  // Moves a window of the window's (not yet shown) beside it on the screen.
+  void PlaceBeside(QWidget* list) const;
   // Opens the page of a search match and frames its control.
   void ShowMatch(const SearchMatch& match);
 

@@ -2,7 +2,9 @@
 // and compare, and the port dialog; and the about box.
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 
 #include "model/backup_file.h"
@@ -84,7 +86,34 @@ void TForm1::ShowDifferences(const ControllerReading& controller) {
   auto* list = new TFormDifferences(controller, image_, this);
   connect(list, &TFormDifferences::PageRequested, this, &TForm1::OpenSettingPage);
   DifferencesList = list;
+  PlaceBeside(list);
   list->show();
+}
+
+void TForm1::PlaceBeside(QWidget* list) const {
+  // Beside the window, not over the page that a row opens: right, left, below or above, the
+  // first side with room on the screen; else at the screen's right edge, over as little as can be.
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  const QRect window = frameGeometry();
+  const QSize size = list->frameGeometry().size();
+  constexpr int kGap = 8;
+  const QPoint sides[] = {
+      {window.right() + kGap, window.top()},
+      {window.left() - kGap - size.width(), window.top()},
+      {window.left(), window.bottom() + kGap},
+      {window.left(), window.top() - kGap - size.height()},
+  };
+  for (const QPoint& at : sides) {
+    if (room.contains(QRect(at, size))) {
+      list->move(at);
+      return;
+    }
+  }
+  list->move(
+      std::max(room.left(), room.right() - size.width()),
+      std::clamp(window.top(), room.top(), std::max(room.top(), room.bottom() - size.height())));
 }
 
 void TForm1::OpenSettingPage(int page, const QString& label) {

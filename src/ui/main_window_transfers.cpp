@@ -91,17 +91,26 @@ void TForm1::ShowDifferences(const ControllerReading& controller) {
 }
 
 void TForm1::PlaceBeside(QWidget* list) const {
-  // Beside the window, not over the page that a row opens: right, left, below or above, the
-  // first side with room on the screen; else at the screen's right edge, over as little as can be.
+  // Beside the window, not over the page that a row opens: right or left (narrowed to the room
+  // there if need be), below or above; else at the screen's right edge, over as little as can be.
   const QScreen* screen = this->screen();
   if (!screen) return;
   const QRect room = screen->availableGeometry();
   const QRect window = frameGeometry();
-  const QSize size = list->frameGeometry().size();
+  QSize size = list->frameGeometry().size();
+  const QSize frame = size - list->size();
   constexpr int kGap = 8;
+  constexpr int kNarrowest = 360;
+  const int right = room.right() - window.right() - kGap;
+  const int left = window.left() - kGap - room.left();
+  const int width = std::min(size.width(), std::max(right, left));
+  if (width >= kNarrowest && window.top() + size.height() <= room.bottom() + 1) {
+    list->resize(QSize(width, size.height()) - frame);
+    const int x = right >= left ? window.right() + kGap + 1 : window.left() - kGap - width;
+    list->move(x, std::max(window.top(), room.top()));
+    return;
+  }
   const QPoint sides[] = {
-      {window.right() + kGap, window.top()},
-      {window.left() - kGap - size.width(), window.top()},
       {window.left(), window.bottom() + kGap},
       {window.left(), window.top() - kGap - size.height()},
   };
@@ -112,7 +121,7 @@ void TForm1::PlaceBeside(QWidget* list) const {
     }
   }
   list->move(
-      std::max(room.left(), room.right() - size.width()),
+      std::max(room.left(), room.right() - size.width() + 1),
       std::clamp(window.top(), room.top(), std::max(room.top(), room.bottom() - size.height())));
 }
 

@@ -33,8 +33,9 @@ int UsageErrorTopLevel(const QString& why) {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> kCommands = {
-      {{QStringLiteral("new"), QStringLiteral("ФАЙЛ"),
-        QStringLiteral("записать в ФАЙЛ стандартную конфигурацию")},
+      {{QStringLiteral("new"), QStringLiteral("[--from НАСТРОЙКИ.json] ФАЙЛ"),
+        QStringLiteral("записать в ФАЙЛ стандартную конфигурацию (--from: с параметрами из "
+                       "НАСТРОЙКИ.json, как apply)")},
        &RunNew},
       {{QStringLiteral("show"), QStringLiteral("[--json] ФАЙЛ"),
         QStringLiteral("показать все параметры конфигурации из ФАЙЛА")},
@@ -42,6 +43,14 @@ const std::vector<Command>& Commands() {
       {{QStringLiteral("diff"), QStringLiteral("[--json] ФАЙЛ1 ФАЙЛ2"),
         QStringLiteral("показать параметры, которые различаются (значение в ФАЙЛЕ1 | в ФАЙЛЕ2)")},
        &RunDiff},
+      {{QStringLiteral("set"), QStringLiteral("ФАЙЛ КЛЮЧ=ЗНАЧЕНИЕ..."),
+        QStringLiteral("изменить параметры в ФАЙЛЕ (ключи как в show --json, значения как "
+                       "в show)")},
+       &RunSet},
+      {{QStringLiteral("apply"), QStringLiteral("ФАЙЛ НАСТРОЙКИ.json"),
+        QStringLiteral("изменить в ФАЙЛЕ параметры, заданные в НАСТРОЙКАХ (часть объекта "
+                       "show --json)")},
+       &RunApply},
       {{QStringLiteral("report"), QStringLiteral("ФАЙЛ -o ОТЧЁТ [--changed] [--secrets]"),
         QStringLiteral("отчёт о конфигурации из ФАЙЛА в ОТЧЁТ (.pdf или .html); --changed: только "
                        "отличия от заводской, --secrets: с PIN кодом и паролями")},

@@ -15,6 +15,8 @@ namespace zt::cli {
 int RunNew(const QStringList& args);
 int RunShow(const QStringList& args);
 int RunDiff(const QStringList& args);
+int RunSet(const QStringList& args);
+int RunApply(const QStringList& args);
 int RunReport(const QStringList& args);
 int RunProgram(const QStringList& args);
 int RunRead(const QStringList& args);
@@ -43,6 +45,21 @@ bool LoadConfiguration(const QString& path, ConfigImage& image);
 bool SaveConfiguration(const QString& path, const ConfigImage& image);
 // Why a configuration may not go to standard output (it is a terminal), or nothing.
 std::optional<QString> BinaryToStdoutRefused(const QString& path);
+
+struct SettingAssignment;
+// Applies the assignments to `image` (see ApplySettings) and saves it to `path`; the faults go to
+// stderr, each after "zt4410 COMMAND: ". Returns the exit code: 0, 64 for a value that failed
+// (nothing written), 2 when the file could not be saved.
+int ApplyAndSave(const QString& command, const QString& path,
+                 const std::vector<SettingAssignment>& assignments, ConfigImage& image);
+
+// Reads a JSON template (apply, new --from; "-" reads standard input) into `out`. Returns the
+// exit code when it cannot be used, the reason printed: 2 for a file that cannot be read or holds
+// no JSON object, 64 for a member without a value.
+std::optional<int> LoadTemplate(const QString& command, const QString& path,
+                                std::vector<SettingAssignment>& out);
+// "стандартный ввод" for "-", else the path.
+QString ShownFileName(const QString& path);
 
 // The whole program: argv without the program name.
 int RunCli(const QStringList& args);

@@ -1,13 +1,13 @@
 // The file commands: new, show, diff.
 #include <QCommandLineParser>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cstdio>
 #include <optional>
 
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/output.h"
+#include "cli/setting_input.h"
 #include "cli/settings_report.h"
 #include "model/config_file.h"
 
@@ -78,13 +78,24 @@ bool SaveConfiguration(const QString& path, const ConfigImage& image) {
 int RunNew(const QStringList& args) {
   const CommandSpec& usage = FindCommand(QStringLiteral("new"))->usage;
   QCommandLineParser parser;
+  const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("шаблон параметров"),
+                                QStringLiteral("НАСТРОЙКИ.json"));
+  parser.addOption(from);
   int code = 0;
   if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
   const QString path = parser.positionalArguments().at(0);
+  if (parser.isSet(from) && parser.value(from).isEmpty()) {
+    return UsageError(usage, QStringLiteral("не указан шаблон (--from НАСТРОЙКИ.json)"));
+  }
   if (auto refused = BinaryToStdoutRefused(path)) return UsageError(usage, *refused);
   ConfigImage image;
   image.SetDefaults();
-  return SaveConfiguration(path, image) ? kExitOk : kExitFailure;
+  if (!parser.isSet(from)) return SaveConfiguration(path, image) ? kExitOk : kExitFailure;
+  std::vector<SettingAssignment> assignments;
+  if (auto failed = LoadTemplate(QStringLiteral("new"), parser.value(from), assignments)) {
+    return *failed;
+  }
+  return ApplyAndSave(QStringLiteral("new"), path, assignments, image);
 }
 
 int RunShow(const QStringList& args) {
@@ -97,7 +108,7 @@ int RunShow(const QStringList& args) {
   ConfigImage image;
   if (!LoadConfiguration(parser.positionalArguments().at(0), image)) return kExitFailure;
   if (parser.isSet(json)) {
-    Write(stdout, QString::fromUtf8(QJsonDocument(SettingsJson(image)).toJson()));
+    PrintJson(SettingsJson(image));
   } else {
     for (const QString& line : ShowLines(image)) Out(line);
   }
@@ -122,11 +133,8 @@ int RunDiff(const QStringList& args) {
   }
   const std::vector<Difference> differences = Differences(first, second);
   if (parser.isSet(JsonOption())) {
-    const QJsonObject json{
-        {QStringLiteral("same"), differences.empty()},
-        {QStringLiteral("differences"),
-         DifferencesJson(differences, QStringLiteral("first"), QStringLiteral("second"))}};
-    Write(stdout, QString::fromUtf8(QJsonDocument(json).toJson()));
+    PrintJson({{"same", differences.empty()},
+               {"differences", DifferencesJson(differences, "first", "second")}});
     return differences.empty() ? kExitOk : kExitDiffers;
   }
   for (const Difference& d : differences) Out(DifferenceLine(d));

@@ -1,8 +1,6 @@
 // The live commands: the controller's version and modem state, and its clock. They run the
 // live worker's own exchanges and show what the window's status bar and clock field would.
 #include <QCommandLineParser>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTime>
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/output.h"
 #include "cli/port_open.h"
 #include "cli/terminal_text.h"
@@ -85,15 +84,14 @@ struct PollOutcome {
       }
     }
   }
-  QJsonObject Json(const TComPort& port) const {
+  nlohmann::json Json(const TComPort& port) const {
     return {
-        {QStringLiteral("ok"), answered},
-        {QStringLiteral("port"), QString::fromStdString(port.Port())},
-        {QStringLiteral("version"),
-         version.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(DecodeCp1251(version))},
-        {QStringLiteral("modem_state"),
-         modem_state ? QJsonValue(*modem_state) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("text"), DecodeCp1251(status)},
+        {"ok", answered},
+        {"port", port.Port()},
+        {"version",
+         version.empty() ? nlohmann::json() : nlohmann::json(Utf8Of(DecodeCp1251(version)))},
+        {"modem_state", modem_state ? nlohmann::json(*modem_state) : nlohmann::json()},
+        {"text", Utf8Of(DecodeCp1251(status))},
     };
   }
 };
@@ -120,10 +118,8 @@ PollOutcome OpenFailure(const TComPort& port, const EComPort& error) {
   return outcome;
 }
 
-void PrintJsonLine(const QJsonObject& json, bool compact) {
-  Write(stdout, QString::fromUtf8(QJsonDocument(json).toJson(compact ? QJsonDocument::Compact
-                                                                     : QJsonDocument::Indented)) +
-                    (compact ? QStringLiteral("\n") : QString()));
+void PrintJsonLine(const nlohmann::json& json, bool compact) {
+  PrintJson(json, compact);
 }
 
 // Opens the port; on failure prints why (the window's status text when the device is missing,
@@ -190,8 +186,8 @@ int Watch(TComPort& port, bool json) {
     if (lines != shown) {
       const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
       if (json) {
-        QJsonObject object = outcome.Json(port);
-        object.insert(QStringLiteral("time"), time);
+        nlohmann::json object = outcome.Json(port);
+        object["time"] = time.toStdString();
         PrintJsonLine(object, true);
       } else {
         for (const QString& line : lines) Out(time + QLatin1Char(' ') + line);
@@ -231,15 +227,14 @@ bool ClockShapeOk(const QString& text) {
   return shape.match(text).hasMatch();
 }
 
-QJsonObject ClockJson(const TComPort& port, const std::optional<std::string>& clock, bool set,
-                      const QString& text) {
+nlohmann::json ClockJson(const TComPort& port, const std::optional<std::string>& clock, bool set,
+                         const QString& text) {
   return {
-      {QStringLiteral("ok"), clock.has_value()},
-      {QStringLiteral("port"), QString::fromStdString(port.Port())},
-      {QStringLiteral("clock"),
-       clock ? QJsonValue(DecodeCp1251(*clock)) : QJsonValue(QJsonValue::Null)},
-      {QStringLiteral("set"), set},
-      {QStringLiteral("text"), text},
+      {"ok", clock.has_value()},
+      {"port", port.Port()},
+      {"clock", clock ? nlohmann::json(Utf8Of(DecodeCp1251(*clock))) : nlohmann::json()},
+      {"set", set},
+      {"text", Utf8Of(text)},
   };
 }
 

@@ -2,14 +2,12 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cmath>
 #include <optional>
 
 #include "cli/commands.h"
 #include "cli/interrupt_hold.h"
+#include "cli/json_output.h"
 #include "cli/mixed_blocks.h"
 #include "cli/output.h"
 #include "cli/port_open.h"
@@ -208,24 +206,20 @@ QString OutcomeName(TransferOutcome outcome) {
   return QStringLiteral("failed");
 }
 
-QJsonObject TransferJson(const TransferArgs& a, const TransferRun& run) {
-  QJsonObject json{
-      {QStringLiteral("command"), a.command},
-      {QStringLiteral("port"), a.port},
-      {QStringLiteral("outcome"), OutcomeName(run.result.outcome)},
-      {QStringLiteral("text"), DecodeCp1251(run.result.text)},
-      {QStringLiteral("blocks_done"), run.result.blocks_done},
-      {QStringLiteral("seconds"), std::round(run.seconds * 1000.0) / 1000.0},
+nlohmann::json TransferJson(const TransferArgs& a, const TransferRun& run) {
+  nlohmann::json json{
+      {"command", Utf8Of(a.command)},
+      {"port", Utf8Of(a.port)},
+      {"outcome", Utf8Of(OutcomeName(run.result.outcome))},
+      {"text", Utf8Of(DecodeCp1251(run.result.text))},
+      {"blocks_done", run.result.blocks_done},
+      {"seconds", std::round(run.seconds * 1000.0) / 1000.0},
   };
-  if (!run.warning.isEmpty()) json[QStringLiteral("warning")] = run.warning;
+  if (!run.warning.isEmpty()) json["warning"] = Utf8Of(run.warning);
   if (!run.result.backup_path.empty()) {
-    json[QStringLiteral("backup")] = QFile::decodeName(run.result.backup_path.c_str());
+    json["backup"] = Utf8Of(QFile::decodeName(run.result.backup_path.c_str()));
   }
   return json;
-}
-
-void PrintJson(const QJsonObject& json) {
-  Write(stdout, QString::fromUtf8(QJsonDocument(json).toJson()));
 }
 
 void PrintFailure(const std::string& cp1251) {
@@ -325,10 +319,9 @@ int RunCompare(const QStringList& args) {
   const std::vector<Difference> differences = Differences(controller.image, image);
   if (!controller.Whole()) Err(QString::fromUtf8(kDifferencesMayBeIncomplete));
   if (a.json) {
-    QJsonObject json = TransferJson(a, run);
-    json[QStringLiteral("complete")] = controller.Whole();
-    json[QStringLiteral("differences")] =
-        DifferencesJson(differences, QStringLiteral("controller"), QStringLiteral("file"));
+    nlohmann::json json = TransferJson(a, run);
+    json["complete"] = controller.Whole();
+    json["differences"] = DifferencesJson(differences, "controller", "file");
     PrintJson(json);
     return kExitDiffers;
   }

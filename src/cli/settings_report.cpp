@@ -1,46 +1,12 @@
 #include "cli/settings_report.h"
 
-#include <QJsonArray>
-#include <span>
+#include <algorithm>
 
 #include "cli/terminal_text.h"
 #include "model/page_table.h"
 
 namespace zt::cli {
 namespace {
-
-// One step of a key's path: an object member or an array element.
-struct Step {
-  QString member;
-  int index = -1;
-};
-
-// "connections[0].call.count" -> connections, [0], call, count.
-std::vector<Step> ParseKey(const QString& key) {
-  std::vector<Step> steps;
-  for (const QString& part : key.split(QLatin1Char('.'))) {
-    const qsizetype bracket = part.indexOf(QLatin1Char('['));
-    steps.push_back({part.left(bracket)});
-    if (bracket >= 0) {
-      steps.push_back({QString(), part.mid(bracket + 1, part.size() - bracket - 2).toInt()});
-    }
-  }
-  return steps;
-}
-
-QJsonValue Put(const QJsonValue& node, std::span<const Step> path, const QJsonValue& value) {
-  if (path.empty()) return value;
-  const Step& step = path.front();
-  if (step.index >= 0) {
-    QJsonArray array = node.toArray();
-    while (array.size() <= step.index) array.append(QJsonValue());
-    array[step.index] = Put(array[step.index], path.subspan(1), value);
-    return array;
-  }
-  QJsonObject object = node.toObject();
-  object[step.member] = Put(object.value(step.member), path.subspan(1), value);
-  return object;
-}
 
 QString Utf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -56,26 +22,23 @@ QString SettingText(const Setting& setting, const SettingValue& value) {
   return PrintableText(Utf8(setting.DisplayText(value)));
 }
 
-QJsonValue SettingJson(const Setting& setting, const SettingValue& value) {
+nlohmann::json SettingJson(const Setting& setting, const SettingValue& value) {
   switch (setting.kind) {
     case SettingKind::kCheck:
       return value.number != 0;
     case SettingKind::kNumber:
       return value.number;
     case SettingKind::kTime:
-      return QJsonObject{{"time", Utf8(value.text)},
-                         {"period", Utf8(setting.ItemText(value.number))}};
+      return {{"time", value.text}, {"period", setting.ItemText(value.number)}};
     case SettingKind::kSwitching:
-      return QJsonObject{
-          {"type", value.number == 0 ? QStringLiteral("уровень") : QStringLiteral("импульс")},
-          {"seconds", value.number}};
+      return {{"type", value.number == 0 ? kLevelText : kPulseText}, {"seconds", value.number}};
     case SettingKind::kList:
     case SettingKind::kText:
     case SettingKind::kKey:
       break;
   }
-  // Texts go out as they are; the JSON encoder escapes what needs it.
-  return Utf8(setting.DisplayText(value));
+  // Texts go out as they are (UTF-8); the JSON encoder escapes what needs it.
+  return setting.DisplayText(value);
 }
 
 QStringList ShowLines(const ConfigImage& image) {
@@ -93,24 +56,29 @@ QStringList ShowLines(const ConfigImage& image) {
   return lines;
 }
 
-QJsonObject SettingsJson(const ConfigImage& image) {
-  QJsonValue root = QJsonObject();
+nlohmann::json SettingsJson(const ConfigImage& image) {
+  nlohmann::json root = nlohmann::json::object();
   for (const Setting& setting : SettingsCatalogue()) {
-    root = Put(root, ParseKey(Utf8(setting.key)), SettingJson(setting, setting.get(image)));
+    // "connections[0].call.count" is the pointer /connections/0/call/count.
+    std::string pointer = "/" + setting.key;
+    std::ranges::replace(pointer, '.', '/');
+    std::ranges::replace(pointer, '[', '/');
+    std::erase(pointer, ']');
+    root[nlohmann::json::json_pointer(pointer)] = SettingJson(setting, setting.get(image));
   }
-  return root.toObject();
+  return root;
 }
 
-QJsonArray DifferencesJson(const std::vector<Difference>& differences, const QString& first,
-                           const QString& second) {
-  QJsonArray array;
+nlohmann::json DifferencesJson(const std::vector<Difference>& differences, const char* first,
+                               const char* second) {
+  nlohmann::json array = nlohmann::json::array();
   for (const Difference& d : differences) {
     const Setting& setting = *d.setting;
-    array.append(QJsonObject{{QStringLiteral("page"), PageCaption(setting)},
-                             {QStringLiteral("label"), Utf8(setting.Title())},
-                             {QStringLiteral("key"), Utf8(setting.key)},
-                             {first, SettingJson(setting, d.first)},
-                             {second, SettingJson(setting, d.second)}});
+    array.push_back({{"page", kPages[setting.page].caption},
+                     {"label", setting.Title()},
+                     {"key", setting.key},
+                     {first, SettingJson(setting, d.first)},
+                     {second, SettingJson(setting, d.second)}});
   }
   return array;
 }

@@ -87,7 +87,7 @@ std::string Setting::DisplayText(const ConfigImage& image) const {
 std::string Setting::DisplayText(const SettingValue& value) const {
   switch (kind) {
     case SettingKind::kCheck:
-      return value.number != 0 ? "да" : "нет";
+      return std::string(value.number != 0 ? kYesText : kNoText);
     case SettingKind::kNumber: {
       std::string text = std::to_string(value.number);
       if (value.number < min || value.number > max) text += OutOfRange(min, max);
@@ -103,8 +103,8 @@ std::string Setting::DisplayText(const SettingValue& value) const {
       // An empty slot reads as blanks, which the grid shows as an empty cell.
       return value.text.find_first_not_of(' ') == std::string::npos ? std::string() : value.text;
     case SettingKind::kSwitching: {
-      if (value.number == 0) return "уровень";
-      std::string text = "импульс, " + std::to_string(value.number) + " " + unit;
+      if (value.number == 0) return std::string(kLevelText);
+      std::string text = std::string(kPulseText) + ", " + std::to_string(value.number) + " " + unit;
       if (value.number < min || value.number > max) text += OutOfRange(min, max);
       return text;
     }

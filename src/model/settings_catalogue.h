@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/blocks.h"
@@ -23,6 +24,12 @@ enum class SettingKind {
   kKey,        // a touch-memory key code: text of 16 hexadecimal digits, blanks when empty
   kSwitching,  // an output's switching: number 0 for level, else a pulse of that many seconds
 };
+
+// The words the command line shows for a check box and an output's switching, and takes back.
+inline constexpr std::string_view kYesText = "да";
+inline constexpr std::string_view kNoText = "нет";
+inline constexpr std::string_view kLevelText = "уровень";
+inline constexpr std::string_view kPulseText = "импульс";
 
 // A setting's value in the image.
 struct SettingValue {

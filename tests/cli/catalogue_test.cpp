@@ -140,7 +140,8 @@ TEST(Catalogue, EveryByteOfATextIsShownSafelyAndKeptExactlyInJson) {
     }
     if (b == 0x98) continue;  // the one byte Windows-1251 leaves unassigned
     QStringEncoder encoder("windows-1251");
-    const QByteArray back = encoder.encode(SettingJson(*name, value).toString());
+    const QByteArray back =
+        encoder.encode(QString::fromStdString(SettingJson(*name, value).get<std::string>()));
     EXPECT_EQ(back, QByteArray(1, static_cast<char>(b)));
   }
 }

@@ -134,6 +134,7 @@ TEST_F(FileCommands, JsonHasTheDocumentedKeysAndTheSameValues) {
   ConfigImage image = DefaultImage();
   Output(image, 4).set_pulse_time(12);
   Input(image, 6).set_name(ToCp1251("Окно"));
+  Output(image, 2).set_name("Q\x01\"\\\t");  // what a JSON encoder must escape
   const QString file = Save("json.cnt", image);
   const CliRun shown = RunZt4410({"show", "--json", file});
   ASSERT_EQ(shown.exit_code, 0) << Describe(shown);
@@ -150,7 +151,10 @@ TEST_F(FileCommands, JsonHasTheDocumentedKeysAndTheSameValues) {
   Flatten(doc.object(), QString(), keys);
   EXPECT_EQ(keys, expected_keys);
 
-  EXPECT_EQ(doc.object(), cli::SettingsJson(image));
+  EXPECT_EQ(nlohmann::json::parse(shown.out_bytes.toStdString()), cli::SettingsJson(image));
+  // The text as Qt's own encoder writes it, byte for byte: the move to nlohmann/json changed
+  // nothing a script could see.
+  EXPECT_EQ(shown.out_bytes, doc.toJson(QJsonDocument::Indented));
   const QJsonObject root = doc.object();
   EXPECT_EQ(root["inputs"][5]["name"], QJsonValue("Окно"));
   EXPECT_EQ(root["outputs"][3]["switching"]["seconds"], QJsonValue(12));
@@ -233,7 +237,7 @@ TEST_F(FileCommands, ExitCodesAndMessages) {
       {{"show", good, good}, 64, "Использование: zt4410 show"},
       {{"show", "--colour", good}, 64, "Использование: zt4410 show"},
       {{"diff", good}, 64, "Использование: zt4410 diff [--json] ФАЙЛ1 ФАЙЛ2"},
-      {{"new"}, 64, "Использование: zt4410 new ФАЙЛ"},
+      {{"new"}, 64, "Использование: zt4410 new [--from НАСТРОЙКИ.json] ФАЙЛ"},
       {{"program", good}, 64, "--port"},
       {{"read", "--port"}, 64, "Использование: zt4410 read"},
       {{"ports", "extra"}, 64, "Использование: zt4410 ports"},

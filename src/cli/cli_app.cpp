@@ -56,10 +56,12 @@ const std::vector<Command>& Commands() {
                        "отличия от заводской, --secrets: с PIN кодом и паролями")},
        &RunReport},
       {{QStringLiteral("program"),
-        QStringLiteral("--port ПОРТ [--backup ПАПКА] [--changed] [--json] [--trace] ФАЙЛ"),
+        QStringLiteral(
+            "--port ПОРТ [--backup ПАПКА] [--changed] [--repeat] [--json] [--trace] ФАЙЛ"),
         QStringLiteral(
             "запрограммировать контроллер конфигурацией из ФАЙЛА (--backup: сначала "
-            "сохранить его конфигурацию в ПАПКУ, --changed: только отличающиеся блоки)")},
+            "сохранить его конфигурацию в ПАПКУ, --changed: только отличающиеся блоки, --repeat: "
+            "контроллеры один за другим до Ctrl+C)")},
        &RunProgram},
       {{QStringLiteral("read"), QStringLiteral("--port ПОРТ [--json] [--trace] ФАЙЛ"),
         QStringLiteral("считать конфигурацию контроллера в ФАЙЛ")},

@@ -2,8 +2,10 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTime>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 #include "cli/commands.h"
 #include "cli/interrupt_hold.h"
@@ -34,6 +36,7 @@ struct TransferArgs {
   bool trace = false;
   QString backup;        // program: the folder for the backup, empty for none
   bool changed = false;  // program: only what differs
+  bool repeat = false;   // program: one controller after another
 };
 
 // "--port PORT [--json] [--trace] FILE", and for program "[--backup DIR] [--changed]"; returns
@@ -47,10 +50,12 @@ std::optional<int> ParseTransferArgs(const QString& name, const QStringList& arg
                                   QStringLiteral("ПАПКА"));
   const QCommandLineOption changed(QStringLiteral("changed"),
                                    QStringLiteral("только отличающиеся блоки"));
+  const QCommandLineOption repeat(QStringLiteral("repeat"),
+                                  QStringLiteral("контроллеры один за другим"));
   parser.addOption(PortOption());
   parser.addOption(JsonOption());
   parser.addOption(TraceOption());
-  if (program) parser.addOptions({backup, changed});
+  if (program) parser.addOptions({backup, changed, repeat});
   int code = 0;
   if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
   if (!parser.isSet(PortOption()) || parser.value(PortOption()).isEmpty()) {
@@ -69,6 +74,10 @@ std::optional<int> ParseTransferArgs(const QString& name, const QStringList& arg
     }
     out.backup = parser.value(backup);
     out.changed = parser.isSet(changed);
+    out.repeat = parser.isSet(repeat);
+    if (out.repeat && out.json) {
+      return UsageError(usage, QStringLiteral("--json и --repeat не указываются вместе"));
+    }
   }
   return std::nullopt;
 }
@@ -233,11 +242,97 @@ std::FILE* PeopleStream(const TransferArgs& a) {
 
 }  // namespace
 
+// Whether a controller answers an identification on the port, and with which version. A port
+// that fails (an adapter pulled out) counts as silence and is opened again next time.
+bool Answers(TComPort& port, std::string& version) {
+  try {
+    if (!port.Connected()) port.Open();
+    if (!port.Connected()) return false;
+    ControllerProtocol protocol(port);
+    protocol.SettleLine();
+    const ProtocolResult r = protocol.Identify();
+    version = protocol.version();
+    return static_cast<bool>(r);
+  } catch (const EComPort&) {
+    port.Close();
+    return false;
+  }
+}
+
+// Waits until a controller answers (`answering`) or stops answering; false once Ctrl+C came.
+bool WaitUntil(TComPort& port, bool answering, std::string& version) {
+  while (!InterruptHold::Requested()) {
+    if (Answers(port, version) == answering) return true;
+    if (InterruptHold::Requested()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(answering ? 300 : 100));
+  }
+  return false;
+}
+
+// program --repeat: a workshop's box of controllers, one after another on the same port.
+int RunProgramRepeat(const TransferArgs& a, const ConfigImage& file_image) {
+  OpenedPort opened(a.port, a.trace);
+  if (opened.error() && opened.RefusedThoughPresent()) {
+    opened.ReportOpenError();
+    return kExitFailure;
+  }
+  const TransferMode mode =
+      a.changed ? TransferMode::ModeProgramChanged : TransferMode::ModeProgram;
+  InterruptHold hold(
+      QStringLiteral("Прерывание: остановка после текущего контроллера (повторное "
+                     "Ctrl+C прервёт сразу)."));
+  Out(QStringLiteral("Ожидание контроллера на порту ") + a.port +
+      QStringLiteral(" (завершить: Ctrl+C)"));
+  int programmed = 0;
+  int failed = 0;
+  std::string version;
+  while (WaitUntil(opened.port(), true, version)) {
+    ConfigImage image = file_image;
+    TransferRunView view(stdout, mode);
+    view.SetStepLines(false);
+    TransferEngine engine(opened.port(), image, mode, view);
+    if (!a.backup.isEmpty()) engine.SetBackupDirectory(FileName(a.backup));
+    QElapsedTimer clock;
+    clock.start();
+    TransferResult result = engine.Run();
+    ClearTransient();
+    if (result.outcome == TransferOutcome::kInterrupted) {
+      result.text = ToCp1251(InterruptedText(mode).toStdString());
+    }
+    const bool success = result.outcome == TransferOutcome::kSuccess;
+    (success ? programmed : failed) += 1;
+    const QString line =
+        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
+        PrintableText(DecodeCp1251(version)).trimmed() + QLatin1Char(' ') +
+        PrintableText(DecodeCp1251(result.text)) +
+        QStringLiteral(" %1 с").arg(static_cast<double>(clock.elapsed()) / 1000.0, 0, 'f', 1);
+    if (success) {
+      Out(line);
+    } else {
+      Err(Coloured(line, false, UseColour(stderr)));
+    }
+    if (!result.backup_path.empty()) {
+      Out(QStringLiteral("Резервная копия: ") + QFile::decodeName(result.backup_path.c_str()));
+    }
+    if (!result.finish_sent && !result.blocks_written.empty()) {
+      Err(MixedBlocksWarning(result.blocks_done, result.blocks_written.back()));
+    }
+    // The bell calls the worker back to the bench.
+    if (IsTerminal(stdout)) WriteBytes(stdout, QByteArrayLiteral("\a"));
+    if (result.outcome == TransferOutcome::kInterrupted) break;
+    Out(QStringLiteral("Отключите контроллер и подключите следующий"));
+    if (!WaitUntil(opened.port(), false, version)) break;
+  }
+  Out(QStringLiteral("Запрограммировано: %1, с ошибками: %2").arg(programmed).arg(failed));
+  return failed == 0 ? kExitOk : kExitFailure;
+}
+
 int RunProgram(const QStringList& args) {
   TransferArgs a;
   if (auto code = ParseTransferArgs(QStringLiteral("program"), args, a)) return *code;
   ConfigImage image;
   if (!LoadConfiguration(a.file, image)) return kExitFailure;
+  if (a.repeat) return RunProgramRepeat(a, image);
   OpenedPort opened(a.port, a.trace);
   const TransferMode mode =
       a.changed ? TransferMode::ModeProgramChanged : TransferMode::ModeProgram;

@@ -39,7 +39,7 @@ void TerminalView::ShowStep(const std::string& text) {
       block_ = k;
     }
   }
-  Write(stream_, PrintableText(DecodeCp1251(text)) + QLatin1Char('\n'));
+  if (step_lines_) Write(stream_, PrintableText(DecodeCp1251(text)) + QLatin1Char('\n'));
 }
 
 void TerminalView::ShowOutcome(const std::string&, bool) {

@@ -18,6 +18,10 @@ class TerminalView : public TransferView {
   TerminalView(std::FILE* stream, bool terminal);
   explicit TerminalView(std::FILE* stream = stdout);
 
+  // Off: steps print no line, they only move the bar to their block (a batch of controllers
+  // prints one line for each controller instead).
+  void SetStepLines(bool on) { step_lines_ = on; }
+
   void ShowStep(const std::string& text) override;
   // Only takes the bar away: the command prints the outcome (PrintOutcome) once it has done
   // what belongs before it, such as reading the remaining blocks after a difference.
@@ -46,6 +50,7 @@ class TerminalView : public TransferView {
   bool terminal_;
   int block_ = 0;
   int write_begun_ = 0;
+  bool step_lines_ = true;
 };
 
 // Red or blue around a line when `colour`.

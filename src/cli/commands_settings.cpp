@@ -76,7 +76,7 @@ int RunSet(const QStringList& args) {
   }
   const QStringList given = parser.positionalArguments();
   if (given.size() < 2) return UsageError(usage, QStringLiteral("не хватает аргументов"));
-  const QString path = given.front();
+  const QString& path = given.front();
   std::vector<SettingAssignment> assignments;
   for (qsizetype i = 1; i < given.size(); ++i) {
     const qsizetype equals = given[i].indexOf(QLatin1Char('='));

@@ -54,7 +54,9 @@ class Scene {
   bool saver_is_root() const { return saver_.uid == 0; }
 
   void Own(const std::string& path) const {
-    if (::geteuid() == 0) EXPECT_EQ(::lchown(path.c_str(), saver_.uid, saver_.gid), 0) << path;
+    if (::geteuid() == 0) {
+      EXPECT_EQ(::lchown(path.c_str(), saver_.uid, saver_.gid), 0) << path;
+    }
   }
   std::string File(std::string_view name, mode_t mode) const {
     const std::string path = *this / name;
@@ -183,8 +185,12 @@ const Case kCases[] = {
      },
      Expect::kSavedOnlyByRoot,
      [](const Scene& s, bool saved) {
-       if (saved) EXPECT_EQ(ReadFile(s / "a.cnt"), kNew);
-       if (!saved) EXPECT_FALSE(fs::exists(s / "a.cnt"));
+       if (saved) {
+         EXPECT_EQ(ReadFile(s / "a.cnt"), kNew);
+       }
+       if (!saved) {
+         EXPECT_FALSE(fs::exists(s / "a.cnt"));
+       }
      }},
     {"another user's file shared through the group", true,
      [](const Scene& s) {

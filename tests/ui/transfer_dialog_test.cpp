@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "link/commands.h"
+#include "model/image_blocks.h"
 #include "support/sim_process.h"
 #include "ui/read_data.h"
 
@@ -147,6 +148,52 @@ TEST(TransferDialog, FailureIsRedAndTheDialogStillWaitsForClose) {
   EXPECT_EQ(watcher.seen.back().colour, QColor(255, 0, 0));
 }
 
+// A compare that finds a difference reads on, and the dialog offers "Различия..." only with
+// "Закрыть": pressing it ends the dialog as "Закрыть" does and tells the caller.
+TEST(TransferDialog, CompareThatDiffersOffersTheDifferencesWithClose) {
+  test::InProcessSim sim;
+  TComPort port(sim.device_path());
+  port.Open();
+  ConfigImage image;
+  image.SetDefaults();
+  ConfigImage controller = image;
+  controller.eeprom[30] ^= 0x01;  // block 2
+  controller.touch[3] ^= 0x01;    // block 5
+  for (int k = 0; k < kBlockCount; ++k) {
+    sim.controller().SetMemory(BlockAddress(k), BlockBytes(controller, k));
+  }
+  bool offered_before_close = false;
+  bool offered_with_close = false;
+  QTimer timer;
+  timer.setInterval(1);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<TFormReadWriteAtion*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    if (!dialog->Button1->isEnabled()) {
+      offered_before_close = offered_before_close || dialog->ButtonDifferences->isEnabled();
+      return;
+    }
+    if (offered_with_close) return;
+    offered_with_close = dialog->ButtonDifferences->isVisible();
+    dialog->ButtonDifferences->click();
+  });
+  timer.start();
+
+  bool requested = false;
+  const TransferResult result =
+      RunTransferDialog(nullptr, port, image, TransferMode::ModeCompare, {}, {}, &requested);
+
+  EXPECT_EQ(result.outcome, TransferOutcome::kDiffers);
+  EXPECT_FALSE(offered_before_close);
+  EXPECT_TRUE(offered_with_close);
+  EXPECT_TRUE(requested);
+  ASSERT_TRUE(result.controller);
+  EXPECT_TRUE(result.controller->Whole());
+  // Read on past block 2: the difference in block 5 arrived as well.
+  EXPECT_EQ(result.controller->image.touch, controller.touch);
+  EXPECT_EQ(result.controller->image.eeprom, controller.eeprom);
+}
+
 TEST(TransferDialog, HasNoCloseBoxAndTheFixedLayout) {
   TFormReadWriteAtion dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Передача данных"));
@@ -157,6 +204,8 @@ TEST(TransferDialog, HasNoCloseBoxAndTheFixedLayout) {
   EXPECT_EQ(dialog.ProgressBar->maximum(), 256);
   EXPECT_TRUE(dialog.ActionName->font().bold());
   EXPECT_TRUE(dialog.ActionName->text().isEmpty());
+  // "Различия..." waits until a compare offers it.
+  EXPECT_FALSE(dialog.ButtonDifferences->isVisibleTo(&dialog));
 }
 
 // Tearing the worker down while it waits in its end sequence must not hang: the hand-over gives

@@ -24,9 +24,6 @@ class SilentView : public zt::TransferView {
   void ShowOutcome(const std::string&, bool success) override { ok = success; }
   void ShowProgress(int, int) override {}
   void ShowVersion(const std::string&) override {}
-  void EnableClose() override {}
-  bool CloseRequested() override { return true; }
-  void Finish() override {}
   bool ok = false;
 };
 

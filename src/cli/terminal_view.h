@@ -29,9 +29,6 @@ class TerminalView : public TransferView {
   void ShowProgress(int done, int total) override;
   void ShowVersion(const std::string& version) override;
   // The command line has no "Закрыть": it runs the sequence alone, never the end sequence.
-  void EnableClose() override {}
-  bool CloseRequested() override { return true; }
-  void Finish() override {}
 
   // The run's outcome: success and a difference on the view's stream, a failure on stderr; red
   // or blue on a terminal unless NO_COLOR is set.

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <ctime>
 #include <span>
-#include <thread>
 
 #include "model/backup_file.h"
 #include "model/cp1251.h"
@@ -296,30 +294,6 @@ ControllerReading TransferEngine::ReadOn(int blocks_received) {
     std::ranges::copy(in, BlockBytes(reading.image, k - 1).begin());
   }
   return reading;
-}
-
-void TransferEngine::EndSequence() {
-  view_.EnableClose();
-  std::uint8_t sink[3];
-  while (!view_.CloseRequested()) {
-    bool drained = false;
-    if (port_.Connected()) {
-      try {
-        port_.Read(sink, sizeof sink);  // keeps the line drained; ends after its read window
-        drained = true;
-      } catch (const EComPort&) {
-        // The adapter went away; nothing left to drain.
-      }
-    }
-    if (!drained) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  view_.Finish();
-}
-
-TransferResult TransferEngine::Execute() {
-  TransferResult result = Run();
-  EndSequence();
-  return result;
 }
 
 }  // namespace zt

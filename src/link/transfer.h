@@ -3,7 +3,6 @@
 // line and the tests each implement one.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,15 +36,9 @@ class TransferView {
   virtual void ShowProgress(int done, int total) = 0;
   // The version display (status panel 2 of the window).
   virtual void ShowVersion(const std::string& version) = 0;
-  // Synchronous: returns once "Закрыть" is enabled and focused (or the view is being torn down).
-  virtual void EnableClose() = 0;
-  // Whether the user has pressed "Закрыть"; polled while the engine drains the port.
-  virtual bool CloseRequested() = 0;
   // Asked before each block: true ends the run there, so a block is never cut in half (the
   // command line's Ctrl+C). The window never asks to stop.
   virtual bool StopRequested() { return false; }
-  // The run is over: close the dialog and repaint the window.
-  virtual void Finish() = 0;
 };
 
 // kInterrupted: the view asked to stop between blocks; the engine shows no outcome for it.
@@ -87,13 +80,10 @@ class TransferEngine {
   // outcome then comes after those reads. Off by default: a compare stops at the difference.
   void SetReadOnAfterDifference(bool on) { read_on_ = on; }
 
-  // The mode's sequence without the end sequence; never throws (a port error ends the run
-  // like a failed step, with the error's message).
+  // The mode's sequence, ending with the outcome shown; never throws (a port error ends the run
+  // like a failed step, with the error's message). What follows the outcome (the window's
+  // "Закрыть") belongs to whoever shows it.
   TransferResult Run();
-  // Enables "Закрыть", drains the port until it is pressed, then closes the dialog.
-  void EndSequence();
-  // Run() then EndSequence(): the body of the transfer worker.
-  TransferResult Execute();
 
   // The blocks as received from the controller (the worker's receive buffers).
   const ConfigImage& received() const { return received_; }

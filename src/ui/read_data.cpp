@@ -2,12 +2,11 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QSemaphore>
 #include <QStringDecoder>
-#include <memory>
 
+#include "ui/live_worker.h"
 #include "ui/transfer_dialog.h"
 
 namespace zt::ui {
@@ -17,30 +16,21 @@ QString FromWire(const std::string& bytes) {
   return decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-DialogTransferView::DialogTransferView(TFormReadWriteAtion* dialog,
-                                       std::function<void(const QString&)> version,
-                                       std::function<void()> repaint_window,
-                                       const std::atomic<bool>* stop)
-    : raw_dialog_(dialog),
-      dialog_(dialog),
-      stop_(stop),
-      version_(std::move(version)),
-      repaint_window_(std::move(repaint_window)) {}
+DialogTransferView::DialogTransferView(TFormReadWriteAtion& dialog,
+                                       std::function<void(const QString&)> version)
+    : dialog_(dialog), version_(std::move(version)) {}
 
 void DialogTransferView::Post(std::function<void()> call) {
   // Queued calls to one receiver run in the order they were posted.
-  QMetaObject::invokeMethod(raw_dialog_, std::move(call), Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&dialog_, std::move(call), Qt::QueuedConnection);
 }
 
 void DialogTransferView::ShowStep(const std::string& text) {
-  Post([d = dialog_, t = FromWire(text)] {
-    if (d) d->ActionName->setText(t);
-  });
+  Post([d = &dialog_, t = FromWire(text)] { d->ActionName->setText(t); });
 }
 
 void DialogTransferView::ShowOutcome(const std::string& text, bool success) {
-  Post([d = dialog_, t = FromWire(text), success] {
-    if (!d) return;
+  Post([d = &dialog_, t = FromWire(text), success] {
     QPalette palette = d->ActionName->palette();
     palette.setColor(QPalette::WindowText, success ? QColor(0, 0, 255) : QColor(255, 0, 0));
     d->ActionName->setPalette(palette);
@@ -49,8 +39,7 @@ void DialogTransferView::ShowOutcome(const std::string& text, bool success) {
 }
 
 void DialogTransferView::ShowProgress(int done, int total) {
-  Post([d = dialog_, done, total] {
-    if (!d) return;
+  Post([d = &dialog_, done, total] {
     d->ProgressBar->setMaximum(total);
     d->ProgressBar->setValue(done);
   });
@@ -62,56 +51,40 @@ void DialogTransferView::ShowVersion(const std::string& version) {
 }
 
 void DialogTransferView::OfferDifferences() {
-  Post([d = dialog_] {
-    if (d) d->OfferDifferences();
-  });
-}
-
-void DialogTransferView::EnableClose() {
-  auto done = std::make_shared<QSemaphore>();
-  Post([d = dialog_, done] {
-    if (d) {
-      d->AllowClose();
-      d->repaint();
-    }
-    done->release();
-  });
-  // Wait for the UI thread, but never past a stop request: the UI thread may itself be waiting
-  // for this worker to end.
-  while (!done->tryAcquire(1, 50)) {
-    if (GivingWay()) return;
-  }
-}
-
-bool DialogTransferView::CloseRequested() {
-  return GivingWay() || raw_dialog_->CloseRequested.load();
-}
-
-void DialogTransferView::Finish() {
-  Post([d = dialog_, repaint = repaint_window_] {
-    if (d) d->CloseByWorker();
-    if (repaint) repaint();
-  });
+  Post([d = &dialog_] { d->OfferDifferences(); });
 }
 
 TReadData::TReadData(TComPort& port, ConfigImage& image, TransferMode mode,
-                     std::function<void(const QString&)> version,
+                     TFormReadWriteAtion& dialog, std::function<void(const QString&)> version,
                      std::function<void()> repaint_window, std::string backup_directory)
     : port_(port),
       image_(image),
       mode_(mode),
+      dialog_(dialog),
       version_(std::move(version)),
       repaint_window_(std::move(repaint_window)),
-      backup_directory_(std::move(backup_directory)) {}
+      backup_directory_(std::move(backup_directory)) {
+  // The worker object lives on the UI thread, as the dialog does: the press arrives directly.
+  connect(&dialog_, &TFormReadWriteAtion::closeRequested, this, [this] { CloseRequested(); });
+}
 
 TReadData::~TReadData() {
-  stopping_ = true;
+  stop_.request_stop();
   wait();
   (void)ended_.load(std::memory_order_acquire);
 }
 
-void TReadData::SetDialog(TFormReadWriteAtion* dialog) {
-  dialog_ = dialog;
+void TReadData::CloseRequested() {
+  {
+    std::lock_guard lock(close_mutex_);
+    close_requested_ = true;
+  }
+  close_pressed_.notify_all();
+}
+
+bool TReadData::WaitForClose(const std::stop_token& stop) {
+  std::unique_lock lock(close_mutex_);
+  return close_pressed_.wait(lock, stop, [this] { return close_requested_; });
 }
 
 void TReadData::run() {
@@ -119,12 +92,7 @@ void TReadData::run() {
     std::atomic<bool>& ended;
     ~MarkEnded() { ended.store(true, std::memory_order_release); }
   } mark{ended_};
-  TFormReadWriteAtion* dialog = nullptr;
-  while (!(dialog = dialog_.load())) {
-    if (stopping_) return;
-    msleep(5);
-  }
-  DialogTransferView view(dialog, version_, repaint_window_, &stopping_);
+  DialogTransferView view(dialog_, version_);
   TransferEngine engine(port_, image_, mode_, view);
   engine.SetBackupDirectory(backup_directory_);
   // The window lists what differs, so its compare reads every block it can.
@@ -132,31 +100,64 @@ void TReadData::run() {
   result_ = engine.Run();
   // Before "Закрыть" is enabled: both buttons become usable together.
   if (result_.controller) view.OfferDifferences();
-  engine.EndSequence();
+  EndSequence(stop_.get_token());
 }
 
-}  // namespace zt::ui
-
-namespace zt::ui {
+void TReadData::EndSequence(const std::stop_token& stop) {
+  // The one synchronous hand-over. It gives way to a stop request, since the UI thread may be
+  // the one waiting for this worker to end.
+  const bool enabled = HandOver(
+      &dialog_,
+      [d = QPointer(&dialog_)] {
+        if (!d) return;
+        d->AllowClose();
+        d->repaint();
+      },
+      stop);
+  if (!enabled) return;
+  const auto pressed = [this] {
+    std::lock_guard lock(close_mutex_);
+    return close_requested_;
+  };
+  std::uint8_t sink[3];
+  while (!pressed() && !stop.stop_requested()) {
+    if (port_.Connected()) {
+      try {
+        // Keeps the line drained; each read ends after its read window.
+        port_.Read(sink, sizeof sink);
+        continue;
+      } catch (const EComPort&) {
+        // The adapter went away; nothing left to drain.
+      }
+    }
+    WaitForClose(stop);
+  }
+  if (stop.stop_requested()) return;
+  QMetaObject::invokeMethod(
+      &dialog_,
+      [d = QPointer(&dialog_), repaint = repaint_window_] {
+        if (d) d->CloseByWorker();
+        if (repaint) repaint();
+      },
+      Qt::QueuedConnection);
+}
 
 TransferResult RunTransferDialog(QWidget* parent, TComPort& port, ConfigImage& image,
                                  TransferMode mode, std::function<void(const QString&)> version,
                                  std::string backup_directory, bool* differences_requested) {
-  auto worker = std::make_unique<TReadData>(
-      port, image, mode, std::move(version),
+  TFormReadWriteAtion dialog(parent);
+  // Declared after the dialog, so it is freed first: the worker goes before the dialog it uses.
+  TReadData worker(
+      port, image, mode, dialog, std::move(version),
       [parent] {
         if (parent) parent->repaint();
       },
       std::move(backup_directory));
-  worker->start(QThread::NormalPriority);
-  TFormReadWriteAtion dialog(parent);
-  worker->SetDialog(&dialog);
+  worker.start(QThread::NormalPriority);
   dialog.exec();
-  worker->wait();
-  TransferResult result = worker->result();
-  worker.reset();  // the worker goes before the dialog it reads
+  worker.wait();
   if (differences_requested) *differences_requested = dialog.DifferencesRequested;
-  return result;
+  return worker.result();
 }
 
 }  // namespace zt::ui

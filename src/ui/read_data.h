@@ -1,11 +1,13 @@
-// The transfer worker: runs the transfer engine on its own thread and hands every update of the
-// dialog and the status bar to the UI thread, in order.
+// The transfer worker: runs the transfer engine on its own thread, hands every update of the
+// dialog and the status bar to the UI thread in order, and then runs the dialog's end sequence.
 #pragma once
 
-#include <QPointer>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <stop_token>
 #include <string>
 
 #include "link/transfer.h"
@@ -14,51 +16,37 @@ namespace zt::ui {
 
 class TFormReadWriteAtion;
 
-// Implements the engine's view on the dialog. Every call is queued to the dialog's thread; the one
-// synchronous hand-over (EnableClose) waits for the UI thread but gives way when the worker is
-// being stopped, so stopping can never deadlock against it.
+// Implements the engine's view on the dialog: every call is queued to the dialog's thread, in
+// order. Nothing here waits for the UI thread.
 class DialogTransferView : public TransferView {
  public:
-  // `stop`, when given, makes the view give way as Abandon() does.
-  DialogTransferView(TFormReadWriteAtion* dialog, std::function<void(const QString&)> version,
-                     std::function<void()> repaint_window, const std::atomic<bool>* stop = nullptr);
+  DialogTransferView(TFormReadWriteAtion& dialog, std::function<void(const QString&)> version);
   void ShowStep(const std::string& text) override;
   void ShowOutcome(const std::string& text, bool success) override;
   void ShowProgress(int done, int total) override;
   void ShowVersion(const std::string& version) override;
-  void EnableClose() override;
-  bool CloseRequested() override;
-  void Finish() override;
   // A compare found a difference and read on: the dialog offers its list ("Различия...").
   void OfferDifferences();
 
-  // Makes the blocking hand-over return at once; set before waiting for the worker to end.
-  void Abandon() { abandoned_ = true; }
-
  private:
   void Post(std::function<void()> call);
-  bool GivingWay() const { return abandoned_ || (stop_ && stop_->load()); }
-  // The dialog outlives the worker (the window destroys the worker first), so the worker may
-  // read its flag; the UI-side calls go through the guarded pointer.
-  TFormReadWriteAtion* raw_dialog_;
-  QPointer<TFormReadWriteAtion> dialog_;
-  const std::atomic<bool>* stop_;
+  // The dialog outlives the worker (the window frees the worker first), so queued calls have a
+  // live receiver.
+  TFormReadWriteAtion& dialog_;
   std::function<void(const QString&)> version_;
-  std::function<void()> repaint_window_;
-  std::atomic<bool> abandoned_{false};
 };
 
+// TReadData: made by the window once the dialog exists, freed before the dialog.
 class TReadData : public QThread {
   Q_OBJECT
  public:
   // `backup_directory`: see TransferEngine::SetBackupDirectory.
-  TReadData(TComPort& port, ConfigImage& image, TransferMode mode,
+  TReadData(TComPort& port, ConfigImage& image, TransferMode mode, TFormReadWriteAtion& dialog,
             std::function<void(const QString&)> version, std::function<void()> repaint_window,
             std::string backup_directory = {});
+  // Requests termination and waits for the thread's end; the end sequence gives way at once.
   ~TReadData() override;
 
-  // Set by the window right after it created the dialog; the worker waits for it.
-  void SetDialog(TFormReadWriteAtion* dialog);
   // Valid once the thread has ended (after wait()).
   TransferResult result() const {
     (void)ended_.load(std::memory_order_acquire);
@@ -69,14 +57,24 @@ class TReadData : public QThread {
   void run() override;
 
  private:
+  // Enables and focuses "Закрыть" (waiting until that is done), drains the port until it is
+  // pressed, then closes the dialog and repaints the window.
+  void EndSequence(const std::stop_token& stop);
+  // Called on the UI thread when "Закрыть" is pressed.
+  void CloseRequested();
+  bool WaitForClose(const std::stop_token& stop);
+
   TComPort& port_;
   ConfigImage& image_;
   TransferMode mode_;
+  TFormReadWriteAtion& dialog_;
   std::function<void(const QString&)> version_;
   std::function<void()> repaint_window_;
   std::string backup_directory_;
-  std::atomic<TFormReadWriteAtion*> dialog_{nullptr};
-  std::atomic<bool> stopping_{false};
+  std::stop_source stop_;
+  std::mutex close_mutex_;
+  std::condition_variable_any close_pressed_;
+  bool close_requested_ = false;
   // Set last by the thread: makes what it wrote visible to whoever saw it end, also to tools
   // such as ThreadSanitizer that cannot see inside QThread::wait.
   std::atomic<bool> ended_{false};
@@ -86,14 +84,11 @@ class TReadData : public QThread {
 // Decodes Windows-1251 bytes from the line or a file for display.
 QString FromWire(const std::string& bytes);
 
-}  // namespace zt::ui
-
-namespace zt::ui {
-
-// Runs one transfer with its modal dialog: starts the worker, shows the dialog until the worker
-// closes it, then frees the worker before the dialog. `version` receives the version display.
-// A compare that finds a difference reads on (TransferResult::controller) and the dialog offers
-// "Различия..."; `differences_requested`, when given, says whether the user closed it that way.
+// Runs one transfer with its modal dialog: creates the dialog, then the worker, shows the dialog
+// until the worker closes it, then frees the worker before the dialog. `version` receives the
+// version display. A compare that finds a difference reads on (TransferResult::controller) and
+// the dialog offers "Различия..."; `differences_requested`, when given, says whether the user
+// closed it that way.
 TransferResult RunTransferDialog(QWidget* parent, TComPort& port, ConfigImage& image,
                                  TransferMode mode, std::function<void(const QString&)> version,
                                  std::string backup_directory = {},

@@ -77,7 +77,9 @@ void TFormReadWriteAtion::CloseWhenDone() {
 }
 
 void TFormReadWriteAtion::Button1Click() {
+  if (CloseRequested) return;
   CloseRequested = true;
+  emit closeRequested();
 }
 
 void TFormReadWriteAtion::keyPressEvent(QKeyEvent* event) {

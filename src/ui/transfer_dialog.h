@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <atomic>
 
 class QLabel;
 class QProgressBar;
@@ -23,8 +22,8 @@ class TFormReadWriteAtion : public QDialog {
   // it closes the dialog as "Закрыть" does and asks for the list.
   QPushButton* ButtonDifferences;
 
-  // Set by "Закрыть"; read by the worker's thread.
-  std::atomic<bool> CloseRequested{false};
+  // Set by "Закрыть" (and by Esc or the window system's close once it is enabled).
+  bool CloseRequested = false;
   // Set by "Различия..." (on the UI thread); the window shows the list once the dialog is gone.
   bool DifferencesRequested = false;
 
@@ -39,6 +38,10 @@ class TFormReadWriteAtion : public QDialog {
   void Button1Click();
   // The worker ends the modal display once "Закрыть" was pressed.
   void CloseByWorker();
+
+ signals:
+  // "Закрыть" was pressed; the worker closes the dialog when it has seen this.
+  void closeRequested();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -34,9 +34,6 @@ class Recorder : public TransferView {
   }
   void ShowProgress(int done, int total) override { progress.emplace_back(done, total); }
   void ShowVersion(const std::string&) override {}
-  void EnableClose() override {}
-  bool CloseRequested() override { return true; }
-  void Finish() override {}
 
   std::vector<std::string> steps;
   std::vector<std::pair<int, int>> progress;
@@ -102,7 +99,7 @@ class ProgramRunTest : public ::testing::Test {
     controller().ResetCounters();
     TransferEngine engine(port_, image_, mode, view_);
     engine.SetBackupDirectory(backups);
-    return engine.Execute();
+    return engine.Run();
   }
   bool FinishSeen() { return controller().WaitRequests(kCmdFinish, 1, std::chrono::seconds(2)); }
 
@@ -274,7 +271,7 @@ TEST_F(ProgramRunTest, ChangedOnlyWritesTheBlocksThatDiffer) {
     Recorder compare_view;
     ConfigImage copy = image_;
     TransferEngine compare(port_, copy, TransferMode::ModeCompare, compare_view);
-    EXPECT_EQ(compare.Execute().outcome, TransferOutcome::kSuccess) << compare_view.outcome;
+    EXPECT_EQ(compare.Run().outcome, TransferOutcome::kSuccess) << compare_view.outcome;
   }
 }
 

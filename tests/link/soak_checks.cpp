@@ -62,7 +62,7 @@ bool Injected(const RunPlan& plan, sim::FaultKind kind, int value = -1) {
   });
 }
 
-// "Закрыть" comes after the one outcome, and closing the dialog is the last thing of all.
+// The run begins with the identification step and ends with its one outcome.
 void CheckView(const RunFacts& f) {
   const std::vector<std::string>& events = f.view.events;
   ASSERT_GE(events.size(), 4u);
@@ -71,12 +71,8 @@ void CheckView(const RunFacts& f) {
     return e.starts_with("ok ") || e.starts_with("failed ");
   };
   EXPECT_EQ(std::count_if(events.begin(), events.end(), is_outcome), 1);
-  EXPECT_EQ(std::count(events.begin(), events.end(), "enable"), 1);
-  EXPECT_EQ(std::count(events.begin(), events.end(), "finish"), 1);
-  EXPECT_EQ(events[events.size() - 2], "enable");
-  EXPECT_EQ(events.back(), "finish");
   const bool ok = f.result.outcome == TransferOutcome::kSuccess;
-  EXPECT_EQ(events[events.size() - 3], (ok ? "ok " : "failed ") + f.result.text);
+  EXPECT_EQ(events.back(), (ok ? "ok " : "failed ") + f.result.text);
 }
 
 // A success is only reported for what really happened.

@@ -9,7 +9,7 @@
 
 namespace zt::soak {
 
-// Records the order of what the engine shows; "Закрыть" is pressed as soon as it is enabled.
+// Records the order of what the engine shows.
 class SoakView : public TransferView {
  public:
   void ShowStep(const std::string& text) override { events.push_back("step " + text); }
@@ -18,9 +18,6 @@ class SoakView : public TransferView {
   }
   void ShowProgress(int, int) override {}
   void ShowVersion(const std::string&) override {}
-  void EnableClose() override { events.push_back("enable"); }
-  bool CloseRequested() override { return true; }
-  void Finish() override { events.push_back("finish"); }
 
   std::vector<std::string> events;  // texts as Windows-1251 bytes
 };

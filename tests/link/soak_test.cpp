@@ -109,7 +109,7 @@ class Lane {
     TransferEngine engine(port_, image, plan.mode, view);
     const Clock::time_point start = Clock::now();
     std::future<TransferResult> running =
-        std::async(std::launch::async, [&engine] { return engine.Execute(); });
+        std::async(std::launch::async, [&engine] { return engine.Run(); });
     if (running.wait_for(kHangLimit) == std::future_status::timeout) {
       std::fprintf(stderr, "seed %u run %d: the transfer still runs after %lld s\n", seed, run,
                    static_cast<long long>(kHangLimit.count()));

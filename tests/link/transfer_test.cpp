@@ -22,7 +22,7 @@ namespace {
 class RecordingView : public TransferView {
  public:
   struct Event {
-    std::string kind;  // step, outcome-ok, outcome-fail, progress, version, enable, finish
+    std::string kind;  // step, outcome-ok, outcome-fail, version
     std::string text;
   };
   void ShowStep(const std::string& text) override {
@@ -36,9 +36,6 @@ class RecordingView : public TransferView {
   void ShowVersion(const std::string& version) override {
     events.push_back({"version", FromCp1251(version)});
   }
-  void EnableClose() override { events.push_back({"enable", ""}); }
-  bool CloseRequested() override { return ++close_polls > polls_before_close; }
-  void Finish() override { events.push_back({"finish", ""}); }
 
   std::vector<std::string> Steps() const {
     std::vector<std::string> steps;
@@ -55,8 +52,6 @@ class RecordingView : public TransferView {
   std::vector<Event> events;
   std::vector<std::pair<int, int>> progress;
   std::function<void(const std::string&)> on_step;
-  int close_polls = 0;
-  int polls_before_close = 0;
 };
 
 // A recognisable image: every block filled with its own pattern.
@@ -95,7 +90,7 @@ class TransferTest : public ::testing::Test {
   }
   TransferResult Run(TransferMode mode) {
     TransferEngine engine(port_, image_, mode, view_);
-    return engine.Execute();
+    return engine.Run();
   }
 
   test::InProcessSim sim_;
@@ -141,10 +136,8 @@ TEST_F(TransferTest, ProgramWritesVerifiesAndFinishes) {
   }
   EXPECT_EQ(restarts, 10);
   EXPECT_EQ(view_.progress.back(), std::make_pair(256, 256));
-  // The end sequence: "Закрыть" enabled after the outcome, the dialog closed last.
-  ASSERT_GE(view_.events.size(), 2u);
-  EXPECT_EQ(view_.events[view_.events.size() - 2].kind, "enable");
-  EXPECT_EQ(view_.events.back().kind, "finish");
+  // The outcome is the last thing the run shows.
+  EXPECT_EQ(view_.events.back().kind, "outcome-ok");
   // Blocks go out in address order, each written and then read back.
   std::vector<std::pair<std::uint8_t, std::uint32_t>> block_starts;
   for (const auto& frame : controller().RequestLog()) {
@@ -310,7 +303,7 @@ TEST_P(TransferFailureTest, ShowsTheFailureAndKeepsWhatTheTableSays) {
   EXPECT_EQ(view_.Outcome()->text, text);
   EXPECT_EQ(view_.Steps().back(), c.last_step);
   EXPECT_EQ(controller().FinishCount(), 0) << "no finishing command after a failure";
-  EXPECT_EQ(view_.events.back().kind, "finish");
+  EXPECT_EQ(view_.events.back().kind, "outcome-fail");
 
   ConfigImage controller_now = ControllerImage();
   for (int k = 1; k <= TransferEngine::kBlocks; ++k) {
@@ -445,13 +438,13 @@ TEST_F(TransferTest, ClosedPortShowsItsTextAtOnceAndSendsNothing) {
     ASSERT_NE(view_.Outcome(), nullptr);
     EXPECT_EQ(view_.Outcome()->text, "Указанный COM порт не найден");
     EXPECT_TRUE(view_.Steps().empty());
-    EXPECT_EQ(view_.events.back().kind, "finish");
+    EXPECT_EQ(view_.events.back().kind, "outcome-fail");
   }
   EXPECT_EQ(image_, before);
   EXPECT_EQ(controller().Requests(kCmdIdentify), 0);
 }
 
-TEST_F(TransferTest, UnpluggedAdapterEndsTheRunInRedWithTheCloseButtonEnabled) {
+TEST_F(TransferTest, UnpluggedAdapterEndsTheRunInRed) {
   view_.on_step = [this](const std::string& step) {
     if (step == "Программирование [3-й блок] ...") sim_.server().Stop();
   };
@@ -462,23 +455,7 @@ TEST_F(TransferTest, UnpluggedAdapterEndsTheRunInRedWithTheCloseButtonEnabled) {
   EXPECT_EQ(view_.Outcome()->kind, "outcome-fail");
   EXPECT_NE(view_.Outcome()->text.find("(win error code: "), std::string::npos)
       << view_.Outcome()->text;
-  EXPECT_EQ(view_.events[view_.events.size() - 2].kind, "enable");
-  EXPECT_EQ(view_.events.back().kind, "finish");
-}
-
-TEST_F(TransferTest, EndSequenceDrainsThePortUntilClosed) {
-  LoadController(image_);
-  // Stray characters after every block's reply: each exchange's purge takes them, but those
-  // after the last reply are still on the line when the run is over.
-  Fault("trail 6 cmd=02");
-  view_.polls_before_close = 3;
-  const TransferResult result = Run(TransferMode::ModeCompare);
-  ASSERT_EQ(result.outcome, TransferOutcome::kSuccess) << FromCp1251(result.text);
-  EXPECT_EQ(view_.close_polls, 4);
-  EXPECT_EQ(view_.events.back().kind, "finish");
-  // While "Закрыть" was awaited, the port was read: nothing is left for the live worker.
-  std::uint8_t left = 0;
-  EXPECT_EQ(port_.Read(&left, 1), 0);
+  EXPECT_EQ(view_.events.back().kind, "outcome-fail");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ui/transfer_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 
 #include "link/commands.h"
 #include "model/image_blocks.h"
+#include "support/pty.h"
 #include "support/sim_process.h"
 #include "ui/read_data.h"
 
@@ -215,10 +217,9 @@ TEST(TransferDialog, StoppingTheWorkerDuringTheEndSequenceDoesNotHang) {
   TComPort port("/dev/zt4410-no-such-port");
   TFormReadWriteAtion dialog;
   auto worker =
-      std::make_unique<TReadData>(port, image, TransferMode::ModeCompare,
+      std::make_unique<TReadData>(port, image, TransferMode::ModeCompare, dialog,
                                   std::function<void(const QString&)>{}, std::function<void()>{});
   worker->start();
-  worker->SetDialog(&dialog);
   // The UI thread does not serve its queue here, so "Закрыть" is never enabled; the destructor
   // must still get the thread to end.
   QThread::msleep(100);
@@ -226,6 +227,39 @@ TEST(TransferDialog, StoppingTheWorkerDuringTheEndSequenceDoesNotHang) {
   clock.start();
   worker.reset();
   EXPECT_LT(clock.elapsed(), 3000);
+}
+
+// While the dialog waits for "Закрыть", the worker keeps reading the line, so whatever the
+// controller still sends is gone before the live worker takes the port back.
+TEST(TransferDialog, WorkerDrainsTheLineUntilCloseIsPressed) {
+  test::PtyPair line;  // nothing answers: the run fails at the identification
+  TComPort port(line.slave_path());
+  port.Open();
+  ConfigImage image;
+  bool sent = false;
+  bool drained = false;
+  QElapsedTimer since_sent;
+  QTimer timer;
+  timer.setInterval(5);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<TFormReadWriteAtion*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->Button1->isEnabled() || dialog->CloseRequested) return;
+    if (!sent) {
+      line.Send("ABCDEFGHI");
+      sent = true;
+      since_sent.start();
+      return;
+    }
+    int pending = -1;
+    ::ioctl(line.slave_fd(), FIONREAD, &pending);
+    drained = pending == 0;
+    if (drained || since_sent.elapsed() > 5000) dialog->Button1->click();
+  });
+  timer.start();
+  const TransferResult result = RunTransferDialog(nullptr, port, image, TransferMode::ModeRead, {});
+  EXPECT_EQ(result.outcome, TransferOutcome::kFailed);
+  EXPECT_TRUE(sent);
+  EXPECT_TRUE(drained) << "the line still held what the controller sent";
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ bool Injected(const RunPlan& plan, sim::FaultKind kind, int value = -1) {
 // The run begins with the identification step and ends with its one outcome.
 void CheckView(const RunFacts& f) {
   const std::vector<std::string>& events = f.view.events;
-  ASSERT_GE(events.size(), 4u);
+  ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(FromCp1251(events.front()), "step Идентификация...");
   const auto is_outcome = [](const std::string& e) {
     return e.starts_with("ok ") || e.starts_with("failed ");

@@ -2,12 +2,6 @@
 # folder configured with sanitizers, and a folder every sanitized process writes its reports to,
 # which must stay empty.
 
-# Stacks are symbolised by LLVM's symbolizer: without it the sanitizers fall back to libbacktrace,
-# which names inlined frames without their class ("impl" for QFunctorSlotObject<...>::impl), and
-# suppressions written against full names stop matching.
-# Every *SAN_OPTIONS starts with $symbolize.
-symbolize="external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer"
-
 # configure_sanitized DIR KIND [cmake arguments...]: configures DIR once with ZT_SANITIZE=KIND.
 configure_sanitized() {
   local build=$1 kind=$2

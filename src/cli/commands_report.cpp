@@ -1,6 +1,5 @@
 // The report command: the configuration of a file as a printable PDF or an HTML page.
 #include <QCommandLineParser>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <memory>
@@ -59,8 +58,7 @@ int RunReport(const QStringList& args) {
   if (!LoadConfiguration(path, image)) return kExitFailure;
   report::ReportInfo info;
   info.file_name = QFileInfo(path).fileName().toStdString();
-  info.date_time =
-      QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")).toStdString();
+  info.date_time = report::ReportDateTime();
   info.secrets = parser.isSet(secrets);
   info.changed_only = parser.isSet(changed);
   const QString html =

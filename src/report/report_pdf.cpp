@@ -1,6 +1,7 @@
 #include "report/report_pdf.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -22,6 +23,10 @@ QString Utf8(const std::string& text) {
 }
 
 }  // namespace
+
+std::string ReportDateTime() {
+  return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")).toStdString();
+}
 
 void SetReportPageLayout(QPagedPaintDevice& device) {
   device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,

@@ -5,10 +5,14 @@
 
 #include <QPagedPaintDevice>
 #include <QString>
+#include <string>
 
 #include "report/report_html.h"
 
 namespace zt::report {
+
+// The date and time a report made now prints, in the form "13.12.2026 06:45".
+std::string ReportDateTime();
 
 // Gives `device` A4 portrait with the report's margins (the print dialog may change them after).
 void SetReportPageLayout(QPagedPaintDevice& device);

@@ -24,6 +24,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QPrinter;
 class QSplitter;
 class QStackedWidget;
 class QStatusBar;
@@ -31,6 +32,10 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace zt::report {
+struct ReportInfo;
+}
 
 namespace zt::ui {
 
@@ -133,6 +138,8 @@ class TForm1 : public QMainWindow {
   QAction* FileNew1 = nullptr;
   QAction* FileOpen1 = nullptr;
   QAction* FileSave1 = nullptr;
+  QAction* FileReport1 = nullptr;  // "Отчёт...": the report as a PDF file
+  QAction* FilePrint1 = nullptr;   // "Печать...": the report on a printer
   QAction* Programm = nullptr;
   QAction* ReadConf = nullptr;
   QAction* CompareConf = nullptr;
@@ -149,6 +156,8 @@ class TForm1 : public QMainWindow {
   QAction* N13 = nullptr;
   QAction* N2 = nullptr;
   QAction* N3 = nullptr;
+  QAction* N17 = nullptr;  // "Отчёт..."
+  QAction* N18 = nullptr;  // "Печать..."
   QAction* N7 = nullptr;
   QAction* COM1 = nullptr;
   QAction* N10 = nullptr;
@@ -165,6 +174,8 @@ class TForm1 : public QMainWindow {
   void FileNew1Execute();
   void FileOpen1Execute();
   void FileSave1Execute();
+  void FileReport1Execute();
+  void FilePrint1Execute();
   void ProgrammExecute();
   void ReadConfExecute();
   void CompareConfExecute();
@@ -202,6 +213,12 @@ class TForm1 : public QMainWindow {
                                                   QMessageBox::StandardButtons buttons);
   virtual void ShowAboutBox();
   virtual void RunPortDialog();
+  // The report's PDF file and whether it includes the PIN code and passwords (the dialog's check
+  // box); false: cancelled.
+  virtual bool ChooseReportFile(const QString& preset, QString& path, bool& secrets);
+  // The system's print dialog for `printer`, with the same check box on a tab of its own;
+  // false: cancelled.
+  virtual bool RunPrintDialog(QPrinter& printer, bool& secrets);
 
   // The live worker: started by Timer2 and after every transfer, stopped before a transfer and
   // before the window goes.
@@ -225,6 +242,11 @@ class TForm1 : public QMainWindow {
   void PlaceBeside(QWidget* list) const;
   // Opens the page of a search match and frames its control.
   void ShowMatch(const SearchMatch& match);
+  // The report commands print what the controls show: the page on show is stored first, as
+  // before a file save.
+  void StorePageForReport();
+  // The report of the image; `info` gets what its pages' header needs.
+  QString MakeReport(bool secrets, report::ReportInfo& info) const;
 
   void CreateActions();
   void CreateMenus();
@@ -269,6 +291,9 @@ class TForm1 : public QMainWindow {
   std::array<StatusPanel*, 4> status_panels_{};
   std::atomic<int> page_index_{kNoPage};
   int last_page_ = kNoPage;
+  // The controller's version when the configuration being edited came from a read in this
+  // window; cleared by File New, File Open and a failed read. The report prints it.
+  QString read_version_;
   bool shown_ = false;
   bool transfer_running_ = false;
   bool close_requested_ = false;  // by CloseOnRequest, carried out when the transfer ends

@@ -31,6 +31,7 @@ void TForm1::FileNew1Execute() {
   // The edits of the page on show are dropped, not stored; as a step, they can be had back.
   history_->Flush();
   image_.SetDefaults();
+  read_version_.clear();
   LoadPage(last_page_);
   history_->Record(image_, last_page_);
   SetStatusText(0, QString::fromLatin1(kDefaultConfigName));
@@ -52,6 +53,7 @@ void TForm1::FileOpen1Execute() {
     return;
   }
   image_ = loaded;
+  read_version_.clear();
   LoadPage(last_page_);
   history_->Record(image_, last_page_);
   SetReference(image_);

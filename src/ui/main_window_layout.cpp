@@ -99,10 +99,16 @@ void TForm1::CreateActions() {
   ComPortConfig = MakeAction(this, "ComPortConfig", QStringLiteral("COM порт..."),
                              QStringLiteral("Настройка COM порта"), "port");
   Abaut = MakeAction(this, "Abaut", QStringLiteral("О программе..."), {}, nullptr);
+  FileReport1 = MakeAction(this, "FileReport1", {},
+                           QStringLiteral("Сохранить отчёт о конфигурации в файл PDF"), nullptr);
+  FilePrint1 = MakeAction(this, "FilePrint1", {}, QStringLiteral("Напечатать отчёт о конфигурации"),
+                          "print");
 
   connect(FileNew1, &QAction::triggered, this, &TForm1::FileNew1Execute);
   connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);
   connect(FileSave1, &QAction::triggered, this, &TForm1::FileSave1Execute);
+  connect(FileReport1, &QAction::triggered, this, &TForm1::FileReport1Execute);
+  connect(FilePrint1, &QAction::triggered, this, &TForm1::FilePrint1Execute);
   connect(Programm, &QAction::triggered, this, &TForm1::ProgrammExecute);
   connect(ReadConf, &QAction::triggered, this, &TForm1::ReadConfExecute);
   connect(CompareConf, &QAction::triggered, this, &TForm1::CompareConfExecute);
@@ -135,6 +141,9 @@ void TForm1::CreateMenus() {
   N2 = MakeMenuItem(file, "N2", QStringLiteral("Открыть файл конфигурации..."), FileOpen1);
   N3 = MakeMenuItem(file, "N3", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
                     FileSave1);
+  file->addSeparator()->setObjectName(QStringLiteral("N19"));
+  N17 = MakeMenuItem(file, "N17", QStringLiteral("Отчёт..."), FileReport1);
+  N18 = MakeMenuItem(file, "N18", QStringLiteral("Печать..."), FilePrint1);
   file->addSeparator()->setObjectName(QStringLiteral("N4"));
   // "Alt+F4" is only text: the key itself is the window system's.
   N7 = file->addAction(QStringLiteral("Закрыть          Alt+F4"));

@@ -74,11 +74,20 @@ void TForm1::RunTransferCommand(QAction* action, TransferMode mode) {
 
 bool TForm1::RunTransfer(TransferMode mode) {
   bool differences_requested = false;
+  // The worker's view hands the version to this thread, through the dialog, before it closes it.
+  QString version;
   const TransferResult result = RunTransferDialog(
-      this, *port_, image_, mode, [this](const QString& version) { SetStatusText(2, version); },
+      this, *port_, image_, mode,
+      [this, &version](const QString& text) {
+        version = text;
+        SetStatusText(2, text);
+      },
       BackupDirectory(mode), &differences_requested);
   if (differences_requested && result.controller) differences_to_show_ = result.controller;
-  return result.outcome == TransferOutcome::kSuccess;
+  const bool done = result.outcome == TransferOutcome::kSuccess;
+  // Only a whole read makes the image the controller's; a failed one leaves it part old, part read.
+  if (mode == TransferMode::ModeRead) read_version_ = done ? version.trimmed() : QString();
+  return done;
 }
 
 void TForm1::ShowDifferences(const ControllerReading& controller) {

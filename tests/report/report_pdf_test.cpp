@@ -1,13 +1,12 @@
 // The report's PDF as a reader sees it: turned back to text by pdftotext (poppler-utils).
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "model/image_util.h"
 #include "report/report_pdf.h"
 #include "report_test_support.h"
+#include "support/pdf_text.h"
 
 namespace zt::test {
 namespace {
@@ -26,19 +25,7 @@ class ReportPdf : public ::testing::Test {
     return path;
   }
 
-  // The text of the PDF, laid out as on the page.
-  static QString Text(const QString& pdf) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-      ADD_FAILURE() << "pdftotext is missing: scripts/deps installs poppler-utils";
-      return {};
-    }
-    QProcess process;
-    process.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-  }
+  static QString Text(const QString& pdf) { return PdfText(pdf); }
 
   QTemporaryDir dir_;
 };

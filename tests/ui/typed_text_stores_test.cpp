@@ -1,13 +1,14 @@
 // What the user sees is what is stored: text typed into any editable control of any page, with
-// neither Enter pressed nor the focus moved, reaches the file, the controller and default.cnt
-// through every command that stores the page, and File New drops it. Transfers run against the
-// simulated controller on a pseudo-terminal.
+// neither Enter pressed nor the focus moved, reaches the file, the report, the controller and
+// default.cnt through every command that stores the page, and File New drops it. Transfers run
+// against the simulated controller on a pseudo-terminal.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,9 @@ class EditingWindow : public TForm1 {
  protected:
   QString ChooseOpenFile() override { return open_answer; }
   QString ChooseSaveFile(const QString&) override { return save_answer; }
+  // The report commands store the page before their dialogs, which are cancelled here.
+  bool ChooseReportFile(const QString&, QString&, bool&) override { return false; }
+  bool RunPrintDialog(QPrinter&, bool&) override { return false; }
   QMessageBox::StandardButton ShowMessage(QMessageBox::Icon, const QString&, const QString& text,
                                           QMessageBox::StandardButtons buttons) override {
     messages << text;
@@ -144,7 +148,7 @@ ConfigImage Defaults() {
   return image;
 }
 
-enum class Action { Switch, Save, Program, Compare, Read, Open, New, Close };
+enum class Action { Switch, Save, Report, Print, Program, Compare, Read, Open, New, Close };
 
 const char* ActionName(Action action) {
   switch (action) {
@@ -152,6 +156,10 @@ const char* ActionName(Action action) {
       return "page switch";
     case Action::Save:
       return "save";
+    case Action::Report:
+      return "report";
+    case Action::Print:
+      return "print";
     case Action::Program:
       return "program";
     case Action::Compare:
@@ -168,8 +176,9 @@ const char* ActionName(Action action) {
   return "?";
 }
 
-constexpr Action kActions[] = {Action::Switch, Action::Save, Action::Program, Action::Compare,
-                               Action::Read,   Action::Open, Action::New,     Action::Close};
+constexpr Action kActions[] = {Action::Switch,  Action::Save,    Action::Report, Action::Print,
+                               Action::Program, Action::Compare, Action::Read,   Action::Open,
+                               Action::New,     Action::Close};
 
 class TypedTextStores : public ::testing::TestWithParam<int> {
  protected:
@@ -253,6 +262,14 @@ class TypedTextStores : public ::testing::TestWithParam<int> {
         window_->FileSave1Execute();
         EXPECT_EQ(Settings(FromFile(saved).value_or(ConfigImage{})), Settings(expected));
         EXPECT_EQ(Settings(StoredAfterMovingOn()), Settings(expected));
+        break;
+      case Action::Report:
+        window_->FileReport1Execute();
+        EXPECT_EQ(Settings(window_->Image()), Settings(expected));
+        break;
+      case Action::Print:
+        window_->FilePrint1Execute();
+        EXPECT_EQ(Settings(window_->Image()), Settings(expected));
         break;
       case Action::Program:
         EXPECT_EQ(Run(&TForm1::ProgrammExecute),

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -123,6 +124,15 @@ class ScriptedWindow : public TForm1 {
 
   std::function<void()> on_stop_live;
   bool transfer_succeeds = true;  // what the scripted transfer reports
+  // The report's file dialog and the print dialog: the file chosen (empty: cancelled), the check
+  // box, and where the printer writes its PDF (empty: the print dialog is cancelled); or the
+  // window's own dialogs, for a test to answer.
+  QString report_answer;
+  QStringList report_presets;
+  bool secrets_answer = false;
+  QString print_to;
+  bool real_report_dialog = false;
+  bool real_print_dialog = false;
 
   // The window's own dialogs, behind the script.
   QString RealChooseOpenFile() { return TForm1::ChooseOpenFile(); }
@@ -151,6 +161,23 @@ class ScriptedWindow : public TForm1 {
     return answer;
   }
   void ShowAboutBox() override { log.push_back("about"); }
+  bool ChooseReportFile(const QString& preset, QString& path, bool& secrets) override {
+    log.push_back("report dialog");
+    report_presets << preset;
+    if (real_report_dialog) return TForm1::ChooseReportFile(preset, path, secrets);
+    path = report_answer;
+    secrets = secrets_answer;
+    return !path.isEmpty();
+  }
+  bool RunPrintDialog(QPrinter& printer, bool& secrets) override {
+    log.push_back("print dialog");
+    if (real_print_dialog) return TForm1::RunPrintDialog(printer, secrets);
+    if (print_to.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(print_to);
+    secrets = secrets_answer;
+    return true;
+  }
   void RunPortDialog() override {
     log.push_back(PortDialogOpen ? "port dialog, flag set" : "port dialog, flag clear");
     if (port_dialog) port_dialog();

@@ -1,8 +1,6 @@
 // Explanations: each setting's control gets a tooltip with its full label, what it takes and its
 // factory value, from the settings catalogue. The control is found by its label, as the search
 // finds it; a control with a tooltip of its own keeps it first.
-#include <QComboBox>
-#include <QGroupBox>
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
@@ -13,6 +11,7 @@
 #include "ui/edit_history.h"
 #include "ui/main_window.h"
 #include "ui/page_panel.h"
+#include "ui/page_search.h"
 
 namespace zt::ui {
 
@@ -90,33 +89,6 @@ QString AllowedText(const Setting& s) {
   return {};
 }
 
-// The control of `s` on `panel`: the one whose label (or caption) reads the setting's label,
-// inside the group of that caption where the page repeats the label.
-QWidget* ControlOf(const Setting& s, QWidget* panel) {
-  const QString label = SearchText(FromUtf8(s.label));
-  const QString group = SearchText(FromUtf8(s.group));
-  for (const SearchEntry& entry : SearchEntries(panel)) {
-    if (entry.text != label || !entry.control) continue;
-    if (s.qualified) {
-      bool inside = false;
-      for (QWidget* up = entry.control->parentWidget(); up && up != panel;
-           up = up->parentWidget()) {
-        if (auto* box = qobject_cast<QGroupBox*>(up); box && SearchText(box->title()) == group) {
-          inside = true;
-        }
-      }
-      if (!inside) continue;
-    }
-    // A group that holds just one control (a list across the group): that control.
-    if (auto* box = qobject_cast<QGroupBox*>(entry.control.data())) {
-      const QList<QComboBox*> lists = box->findChildren<QComboBox*>();
-      if (lists.size() == 1) return lists.front();
-    }
-    return entry.control;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void TForm1::RefreshFactoryMarks() {
@@ -130,8 +102,9 @@ void TForm1::RefreshFactoryMarks() {
   ConfigImage factory;
   factory.SetDefaults();
   const ConfigImage& now = history_->Baseline();
+  const std::vector<SearchEntry> entries = SearchEntries(panel);
   for (const Setting* s : SettingsOfPage(last_page_)) {
-    if (QWidget* control = ControlOf(*s, panel))
+    if (QWidget* control = SettingControl(*s, panel, entries))
       ShowDot(control, !(s->get(now) == s->get(factory)));
   }
 }
@@ -148,8 +121,9 @@ void TForm1::ExplainPage(int page) {
   if (!panel || !PageHasSettings(page)) return;
   ConfigImage factory;
   factory.SetDefaults();
+  const std::vector<SearchEntry> entries = SearchEntries(panel);
   for (const Setting* s : SettingsOfPage(page)) {
-    QWidget* control = ControlOf(*s, panel);
+    QWidget* control = SettingControl(*s, panel, entries);
     if (!control) continue;
     if (!control->property(kOwnTip).isValid()) control->setProperty(kOwnTip, control->toolTip());
     QStringList lines;

@@ -1,11 +1,14 @@
 // Finding a setting: the field above the page tree filters the tree to the pages whose settings
-// or captions hold the text; Enter opens the next match and frames its control for a moment.
+// (by the catalogue's labels and group captions) or node captions hold the text; Enter opens the
+// next match and frames its control for a moment.
 #include <QAction>
 #include <QLineEdit>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 #include <map>
 
+#include "model/settings_catalogue.h"
 #include "ui/main_window.h"
 #include "ui/page_panel.h"
 
@@ -65,9 +68,20 @@ std::vector<SearchMatch> TForm1::FindSettings(const QString& query) const {
     if (PagePanel* panel = Panel(page.index); panel && page.HasSettings()) {
       auto it = entries.find(panel);
       if (it == entries.end()) it = entries.emplace(panel, SearchEntries(panel)).first;
-      for (const SearchEntry& entry : it->second) {
-        if (!SearchMatches(entry.text, wanted)) continue;
-        matches.push_back({page.index, entry.control, entry.text});
+      // A group whose caption matched is opened at its first setting, once.
+      QSet<QString> groups;
+      for (const Setting* s : SettingsOfPage(page.index)) {
+        const QString label = SearchText(QString::fromStdString(s->label));
+        const QString group = SearchText(QString::fromStdString(s->group));
+        const bool by_label = SearchMatches(label, wanted);
+        if (!by_label &&
+            (group.isEmpty() || groups.contains(group) || !SearchMatches(group, wanted))) {
+          continue;
+        }
+        QWidget* control = SettingControl(*s, panel, it->second);
+        if (!control) continue;  // a setting this page does not show
+        groups.insert(group);
+        matches.push_back({page.index, control, by_label ? label : group});
         found = true;
       }
     }

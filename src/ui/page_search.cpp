@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <algorithm>
+
+#include "model/settings_catalogue.h"
 
 namespace zt::ui {
 
@@ -48,23 +52,67 @@ bool HoldsValue(const QWidget* widget) {
   return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget);
 }
 
-// A label without a buddy names the control to its right in the same row: the nearest one.
-QWidget* RowControl(const QLabel* label, QWidget* panel) {
-  const QRect at(PlaceIn(label, panel), label->size());
-  QWidget* best = nullptr;
-  int best_x = 0;
-  for (QWidget* w : panel->findChildren<QWidget*>()) {
-    if (!HoldsValue(w) || !w->isVisibleTo(panel)) continue;
-    const QRect place(PlaceIn(w, panel), w->size());
-    const bool same_row = (place.center().y() >= at.top() && place.center().y() <= at.bottom()) ||
-                          (at.center().y() >= place.top() && at.center().y() <= place.bottom());
-    if (!same_row || place.left() < at.right()) continue;
-    if (!best || place.left() < best_x) {
-      best = w;
-      best_x = place.left();
+// Where `widget` stands in `layout` or a layout inside it: that layout and the item's index.
+bool FindInLayout(QLayout* layout, const QWidget* widget, QLayout*& holder, int& index) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == widget) {
+      holder = layout;
+      index = i;
+      return true;
+    }
+    if (QLayout* inner = item->layout(); inner && FindInLayout(inner, widget, holder, index)) {
+      return true;
     }
   }
-  return best;
+  return false;
+}
+
+// The first control in `item` (a widget, or a layout of them) that holds a value.
+QWidget* ValueControlIn(QLayoutItem* item, const QWidget* panel) {
+  if (QWidget* w = item->widget()) return HoldsValue(w) && w->isVisibleTo(panel) ? w : nullptr;
+  if (QLayout* inner = item->layout()) {
+    for (int i = 0; i < inner->count(); ++i) {
+      if (QWidget* w = ValueControlIn(inner->itemAt(i), panel)) return w;
+    }
+  }
+  return nullptr;
+}
+
+// A label without a buddy names the control to its right in its row: the next one in its row
+// of boxes, or the nearest column to its right in its grid row. Told by the layouts, not by
+// where things stand: a panel not yet shown has not been placed.
+QWidget* RowControl(const QLabel* label, const QWidget* panel) {
+  QWidget* parent = label->parentWidget();
+  QLayout* holder = nullptr;
+  int index = -1;
+  if (!parent || !parent->layout() || !FindInLayout(parent->layout(), label, holder, index)) {
+    return nullptr;
+  }
+  if (auto* grid = qobject_cast<QGridLayout*>(holder)) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    QWidget* best = nullptr;
+    int best_column = 0;
+    for (int i = 0; i < grid->count(); ++i) {
+      int r = 0, c = 0, rs = 0, cs = 0;
+      grid->getItemPosition(i, &r, &c, &rs, &cs);
+      if (r > row || r + rs <= row || c <= column || (best && c >= best_column)) continue;
+      if (QWidget* w = ValueControlIn(grid->itemAt(i), panel)) {
+        best = w;
+        best_column = c;
+      }
+    }
+    return best;
+  }
+  auto* box = qobject_cast<QBoxLayout*>(holder);
+  if (!box || box->direction() != QBoxLayout::LeftToRight) return nullptr;
+  for (int i = index + 1; i < box->count(); ++i) {
+    // The next label names what follows it.
+    if (qobject_cast<QLabel*>(box->itemAt(i)->widget())) break;
+    if (QWidget* w = ValueControlIn(box->itemAt(i), panel)) return w;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -107,6 +155,31 @@ std::vector<SearchEntry> SearchEntries(QWidget* panel) {
   entries.reserve(placed.size());
   for (Placed& p : placed) entries.push_back(std::move(p.entry));
   return entries;
+}
+
+QWidget* SettingControl(const Setting& s, QWidget* panel, const std::vector<SearchEntry>& entries) {
+  const QString label = SearchText(QString::fromStdString(s.label));
+  const QString group = SearchText(QString::fromStdString(s.group));
+  for (const SearchEntry& entry : entries) {
+    if (entry.text != label || !entry.control) continue;
+    if (s.qualified) {
+      bool inside = false;
+      for (QWidget* up = entry.control->parentWidget(); up && up != panel;
+           up = up->parentWidget()) {
+        if (auto* box = qobject_cast<QGroupBox*>(up); box && SearchText(box->title()) == group) {
+          inside = true;
+        }
+      }
+      if (!inside) continue;
+    }
+    // A group that holds just one control (a list across the group): that control.
+    if (auto* box = qobject_cast<QGroupBox*>(entry.control.data())) {
+      const QList<QComboBox*> lists = box->findChildren<QComboBox*>();
+      if (lists.size() == 1) return lists.front();
+    }
+    return entry.control;
+  }
+  return nullptr;
 }
 
 void FlashControl(QWidget* control, int milliseconds) {

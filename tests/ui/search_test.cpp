@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "model/settings_catalogue.h"
 #include "page_names.h"
 #include "ui/page_connection.h"
 #include "ui/page_general.h"
@@ -48,6 +49,12 @@ TEST_F(SearchTest, FindsLabelsAndCaptionsInAnyCaseCyrillicAndLatin) {
       {"pin", {kGeneralPage}},  // "PIN код"
       {"  pin  ", {kGeneralPage}},
       {"вход 7", {InputPage(7)}},  // the node's caption
+      // A label without a buddy names the list to its right.
+      {"тип входа",
+       {InputPage(1), InputPage(2), InputPage(3), InputPage(4), InputPage(5), InputPage(6),
+        InputPage(7), InputPage(8)}},
+      {"безопасность", {kGeneralPage}},  // a group's caption
+      {"текущее значение", {}},          // a live reading, no setting
       {"Инверсия",
        {OutputPage(1), OutputPage(2), OutputPage(3), OutputPage(4), OutputPage(5), OutputPage(6),
         OutputPage(7)}},
@@ -62,9 +69,33 @@ TEST_F(SearchTest, FindsLabelsAndCaptionsInAnyCaseCyrillicAndLatin) {
   for (const SearchMatch& m : window.FindSettings(QStringLiteral("транспорта"))) {
     EXPECT_EQ(m.control, nullptr) << m.text.toStdString();
   }
+  // A group's caption opens its first setting, once.
+  const std::vector<SearchMatch> group = window.FindSettings(QStringLiteral("безопасность"));
+  ASSERT_EQ(group.size(), 1u);
+  EXPECT_EQ(group[0].control, general->MaskEditPIN);
   // Lines of a two-line label are searched as one text.
   EXPECT_EQ(MatchPages(window.FindSettings(QStringLiteral("поступления активного"))),
             std::vector<int>{kArmingPage});
+}
+
+TEST_F(SearchTest, EverySettingOfTheCatalogueIsFoundByItsLabelAtItsControl) {
+  ScriptedWindow& window = ShowWindow();
+  for (const Setting& s : SettingsCatalogue()) {
+    // The grid's cells and the list the page never shows have no control of their own; the
+    // input panel names its own input's number in one caption.
+    if (s.kind == SettingKind::kKey || s.label == "Имя пользователя" ||
+        s.label == "Приоритет транспорта" || s.label.find("по номеру") != std::string::npos) {
+      continue;
+    }
+    const QString label = QString::fromStdString(s.label);
+    bool found = false;
+    for (const SearchMatch& m : window.FindSettings(label)) {
+      if (m.page != s.page || !m.control) continue;
+      EXPECT_TRUE(window.Panel(s.page)->isAncestorOf(m.control)) << s.Title();
+      found = true;
+    }
+    EXPECT_TRUE(found) << "page " << s.page << ": " << s.Title();
+  }
 }
 
 TEST_F(SearchTest, TheTreeShowsOnlyPagesWithMatchesAndTheirParents) {

@@ -262,6 +262,9 @@ class TForm1 : public QMainWindow {
   void CreateHistory();
   // Tooltips of the settings of `page` (its panel is loaded for it).
   void ExplainPage(int page);
+  // Tooltips of the settings that live in a grid's cells (the key list), written once as the
+  // panel is installed.
+  void ExplainGrids(const std::vector<int>& pages, PagePanel* panel);
   // A dot beside each control of the page on show whose value differs from the factory value.
   void RefreshFactoryMarks();
   void RefreshFactoryMarksLater();

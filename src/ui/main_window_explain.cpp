@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVariant>
 
@@ -89,13 +90,44 @@ QString AllowedText(const Setting& s) {
   return {};
 }
 
+// The cell of a setting that lives in a grid (the key list): the column whose header cell reads
+// the setting's label, the row its group numbers ("№3").
+QTableWidgetItem* GridCellOf(const Setting& s, QWidget* panel) {
+  static const std::string kNumber = "№";
+  if (s.group.compare(0, kNumber.size(), kNumber) != 0) return nullptr;
+  bool ok = false;
+  const int row = FromUtf8(s.group.substr(kNumber.size())).toInt(&ok);
+  if (!ok) return nullptr;
+  const QString label = SearchText(FromUtf8(s.label));
+  for (QTableWidget* grid : panel->findChildren<QTableWidget*>()) {
+    if (row <= 0 || row >= grid->rowCount()) continue;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+      const QTableWidgetItem* header = grid->item(0, column);
+      if (header && !grid->isColumnHidden(column) && SearchText(header->text()) == label) {
+        return grid->item(row, column);
+      }
+    }
+  }
+  return nullptr;
+}
+
+QString Explanation(const Setting& s, const ConfigImage& factory) {
+  QStringList lines;
+  lines << FromUtf8(s.Title());
+  if (const QString allowed = AllowedText(s); !allowed.isEmpty()) {
+    lines << QStringLiteral("Значения: ") + allowed;
+  }
+  lines << QStringLiteral("Заводское значение: ") + FromUtf8(s.DisplayText(factory));
+  return lines.join(u'\n');
+}
+
 }  // namespace
 
 void TForm1::RefreshFactoryMarks() {
   marks_pending_ = false;
   PagePanel* panel = Panel(last_page_);
   if (!panel || !PageHasSettings(last_page_)) return;
-  // Controls are found by where their labels stand.
+  // A dot stands where the layout has put its control.
   if (panel->layout()) panel->layout()->activate();
   if (explain_page_ == last_page_) ExplainPage(last_page_);
   explain_page_ = kNoPage;
@@ -126,15 +158,24 @@ void TForm1::ExplainPage(int page) {
     QWidget* control = SettingControl(*s, panel, entries);
     if (!control) continue;
     if (!control->property(kOwnTip).isValid()) control->setProperty(kOwnTip, control->toolTip());
-    QStringList lines;
     const QString own = control->property(kOwnTip).toString();
-    if (!own.isEmpty()) lines << own;
-    lines << FromUtf8(s->Title());
-    if (const QString allowed = AllowedText(*s); !allowed.isEmpty()) {
-      lines << QStringLiteral("Значения: ") + allowed;
+    const QString explanation = Explanation(*s, factory);
+    control->setToolTip(own.isEmpty() ? explanation : own + u'\n' + explanation);
+  }
+}
+
+void TForm1::ExplainGrids(const std::vector<int>& pages, PagePanel* panel) {
+  ConfigImage factory;
+  factory.SetDefaults();
+  for (int page : pages) {
+    if (!PageHasSettings(page)) continue;
+    for (const Setting* s : SettingsOfPage(page)) {
+      QTableWidgetItem* cell = GridCellOf(*s, panel);
+      // Only while no cell is being edited: a changed item puts its text back into its editor.
+      if (const QString tip = Explanation(*s, factory); cell && cell->toolTip() != tip) {
+        cell->setToolTip(tip);
+      }
     }
-    lines << QStringLiteral("Заводское значение: ") + FromUtf8(s->DisplayText(factory));
-    control->setToolTip(lines.join(u'\n'));
   }
 }
 

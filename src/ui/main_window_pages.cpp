@@ -87,6 +87,7 @@ void TForm1::SetPanel(const std::vector<int>& pages, PagePanel* panel) {
 
   if (PageArea->indexOf(panel) < 0) {
     PageArea->addWidget(panel);
+    ExplainGrids(pages, panel);
     history_->Watch(panel);
   }
   for (int page : pages) {

@@ -6,6 +6,8 @@
 
 #include "model/settings_catalogue.h"
 #include "page_names.h"
+#include "ui/key_grid.h"
+#include "ui/page_arming.h"
 #include "ui/page_connection.h"
 #include "ui/page_general.h"
 #include "ui/page_input.h"
@@ -79,6 +81,39 @@ TEST_F(Explanations, TooltipsTellLabelValuesAndFactoryValue) {
   EXPECT_TRUE(connection->ComboBoxOnLineTime->toolTip().contains(
       QStringLiteral("По длине сообщения ... 60 Сек. (62 вариантов)")))
       << connection->ComboBoxOnLineTime->toolTip().toStdString();
+}
+
+// The tooltip that names `title` among the widgets of `panel`.
+QString TipNaming(QWidget* panel, const QString& title) {
+  for (QWidget* w : panel->findChildren<QWidget*>()) {
+    if (w->toolTip().split(u'\n').contains(title)) return w->toolTip();
+  }
+  return {};
+}
+
+TEST_F(Explanations, SwitchingTestPointsAndKeysTellTheirValuesToo) {
+  ScriptedWindow& window = ShowWindow();
+  Select(window, OutputPage(3));
+  QTest::qWait(5);
+  EXPECT_TRUE(TipNaming(window.Panel(OutputPage(3)), QStringLiteral("Тип коммутации"))
+                  .contains(QStringLiteral("Значения: уровень или импульс от 1 до 250 Сек.")))
+      << TipNaming(window.Panel(OutputPage(3)), QStringLiteral("Тип коммутации")).toStdString();
+  Select(window, kClockPage);
+  QTest::qWait(5);
+  const QString point = TipNaming(window.Panel(kClockPage), QStringLiteral("Точка 3"));
+  EXPECT_TRUE(point.contains(QStringLiteral("\nЗаводское значение: "))) << point.toStdString();
+  // The key list's cells: the code column of each row.
+  Select(window, kArmingPage);
+  QTest::qWait(5);
+  auto* arming = qobject_cast<ArmingPanel*>(window.Panel(kArmingPage));
+  ASSERT_NE(arming, nullptr);
+  for (int row = 1; row <= KeyGrid::kKeyRows; ++row) {
+    const QString tip = arming->StringGrid1->item(row, KeyGrid::kCodeColumn)->toolTip();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("№%1 / Код ключа TOUCH\nЗначения: 16 "
+                                              "шестнадцатеричных цифр\nЗаводское значение: ")
+                                   .arg(row)))
+        << tip.toStdString();
+  }
 }
 
 TEST_F(Explanations, AValueOffItsFactoryValueIsMarkedBesideItsControl) {

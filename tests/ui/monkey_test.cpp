@@ -211,7 +211,12 @@ class Monkey {
       for (int i = 0; i < count && w; ++i) {
         const int kind = Below(10);
         if (kind < 7) {
-          QTest::keyClicks(w, QString(kChars[Below(static_cast<int>(kChars.size()))]));
+          // Letters outside ASCII have no key of their own in Qt Test: sent as text.
+          const QChar c = kChars[Below(static_cast<int>(kChars.size()))];
+          QTest::sendKeyEvent(
+              QTest::Click, w,
+              c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown,
+              QString(c), Qt::NoModifier);
         } else {
           static constexpr Qt::Key kKeys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,
                                               Qt::Key_Right,     Qt::Key_Home,   Qt::Key_End,

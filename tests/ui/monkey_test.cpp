@@ -4,9 +4,10 @@
 // cancelled, the about box; meanwhile the simulator presents keys and moves input levels. Every
 // modal box is answered as a user would, by its buttons or Esc, and must close in time.
 // Afterwards the window closes, and default.cnt must load and hold what the window stored last.
-// ZT_MONKEY_SEED replays a run (the seed is printed at the start); ZT_MONKEY_SECONDS sets its
-// length (20 s by default). A replay takes the same decisions in the same order; how long a
-// transfer takes still depends on the machine.
+// The seed is fixed (4410) so that every run of the suite walks the same way, as the transfer
+// soak does; ZT_MONKEY_SEED picks another or replays one (the seed is printed at the start).
+// ZT_MONKEY_SECONDS sets its length (20 s by default). A replay takes the same decisions in the
+// same order; how long a transfer takes still depends on the machine.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -78,6 +79,7 @@ constexpr auto kAnsweredLimit = 15s;  // the port dialog's OK alone may wait 10 
 constexpr auto kTransferLimit = 150s;
 // The UI thread must come back to its event loop at least this often.
 constexpr auto kHangLimit = 60s;
+constexpr std::uint32_t kDefaultSeed = 4410;
 
 struct Figures {
   int actions = 0;
@@ -422,8 +424,7 @@ class Monkey {
 };
 
 TEST(Monkey, TheWindowSurvivesRandomUseAgainstAFaultySimulator) {
-  const auto seed = static_cast<std::uint32_t>(
-      EnvNumber("ZT_MONKEY_SEED", static_cast<long long>(std::random_device{}())));
+  const auto seed = static_cast<std::uint32_t>(EnvNumber("ZT_MONKEY_SEED", kDefaultSeed));
   const auto seconds = std::chrono::seconds(EnvNumber("ZT_MONKEY_SECONDS", 20));
   std::printf("monkey: seed %u (ZT_MONKEY_SEED=%u replays it), %lld s\n", seed, seed,
               static_cast<long long>(seconds.count()));

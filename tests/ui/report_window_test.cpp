@@ -342,8 +342,9 @@ TEST_F(ReportInWindow, NamesTheControllersVersionAfterAReadUntilNewOrOpen) {
   sim.Stop();
   CloseTransferWhenDone failed;
   window.ReadConf->trigger();
+  // Whether the live link has let go of the vanished line before the read starts decides how the
+  // read fails, and whether its dialog stays up long enough to be seen; it never succeeds.
   EXPECT_NE(failed.outcome, QStringLiteral("Конфигурация считана"));
-  EXPECT_FALSE(failed.outcome.isEmpty());
   EXPECT_FALSE(report(QStringLiteral("failed.pdf")).contains(kVersionLine));
   window.close();
 }

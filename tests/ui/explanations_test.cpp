@@ -27,6 +27,12 @@ bool Marked(QWidget* control) {
   QWidget* dot = Dot(control);
   return dot && dot->isVisible();
 }
+// Marks are refreshed from a zero timer after a change; a loaded machine may take a while to run
+// it.
+template <typename Pred>
+bool Settles(Pred pred) {
+  return QTest::qWaitFor(pred, 3000);
+}
 
 TEST_F(Explanations, EverySettingOfEveryPageHasItsTooltip) {
   ScriptedWindow& window = ShowWindow();
@@ -120,13 +126,11 @@ TEST_F(Explanations, AValueOffItsFactoryValueIsMarkedBesideItsControl) {
   ScriptedWindow& window = ShowWindow();
   window.FileNew1->trigger();
   Select(window, OutputPage(2));
-  QTest::qWait(5);
   auto* output = qobject_cast<OutputPanel*>(window.Panel(OutputPage(2)));
   ASSERT_NE(output, nullptr);
-  EXPECT_FALSE(Marked(output->CheckBoxReleInversion));
+  EXPECT_TRUE(Settles([&] { return !Marked(output->CheckBoxReleInversion); }));
   output->CheckBoxReleInversion->click();
-  QTest::qWait(5);
-  ASSERT_TRUE(Marked(output->CheckBoxReleInversion));
+  ASSERT_TRUE(Settles([&] { return Marked(output->CheckBoxReleInversion); }));
   EXPECT_FALSE(Marked(output->CheckBoxSMSControlEn));
   // Beside the control, in the same row.
   const QRect dot = Dot(output->CheckBoxReleInversion)->geometry();
@@ -136,14 +140,11 @@ TEST_F(Explanations, AValueOffItsFactoryValueIsMarkedBesideItsControl) {
   EXPECT_LT(dot.center().y(), box.bottom());
   // Another output shows its own values: not marked there.
   Select(window, OutputPage(3));
-  QTest::qWait(5);
-  EXPECT_FALSE(Marked(output->CheckBoxReleInversion));
+  EXPECT_TRUE(Settles([&] { return !Marked(output->CheckBoxReleInversion); }));
   Select(window, OutputPage(2));
-  QTest::qWait(5);
-  EXPECT_TRUE(Marked(output->CheckBoxReleInversion));
+  EXPECT_TRUE(Settles([&] { return Marked(output->CheckBoxReleInversion); }));
   window.EditUndo1->trigger();
-  QTest::qWait(5);
-  EXPECT_FALSE(Marked(output->CheckBoxReleInversion));
+  EXPECT_TRUE(Settles([&] { return !Marked(output->CheckBoxReleInversion); }));
 }
 
 }  // namespace

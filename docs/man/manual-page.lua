@@ -11,9 +11,9 @@ end
 -- Pandoc gives a wrapped table the full 70 columns, which with a manual page's indent is wider
 -- than an 80-column terminal; nine tenths of it fits.
 function Table(table)
-  for _, spec in ipairs(table.colspecs) do
-    if type(spec[2]) == 'number' then
-      spec[2] = spec[2] * 0.9
+  for _, column in ipairs(table.colspecs) do
+    if type(column[2]) == 'number' then
+      column[2] = column[2] * 0.9
     end
   end
   return table

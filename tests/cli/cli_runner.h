@@ -1,13 +1,17 @@
 // Runs the built zt4410 as a subprocess and collects what it printed.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <ostream>
 #include <string>
 
 #include "model/blocks.h"
+#include "model/config_file.h"
 #include "support/paths.h"
 
 // Readable failure messages for Qt texts.
@@ -62,5 +66,18 @@ inline ConfigImage DefaultImage() {
   image.SetDefaults();
   return image;
 }
+
+// A test with a folder of its own for the files the commands read and write.
+class CliFolderTest : public ::testing::Test {
+ protected:
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString Save(const QString& name, const ConfigImage& image) const {
+    const QString path = Path(name);
+    EXPECT_EQ(SaveImage(path.toStdString(), image), 0);
+    return path;
+  }
+
+  QTemporaryDir dir_;
+};
 
 }  // namespace zt::test

@@ -49,16 +49,8 @@ void Flatten(const QJsonValue& value, const QString& path, QStringList& keys) {
   }
 }
 
-class FileCommands : public ::testing::Test {
+class FileCommands : public CliFolderTest {
  protected:
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-  QString Save(const QString& name, const ConfigImage& image) const {
-    const QString path = Path(name);
-    EXPECT_EQ(SaveImage(path.toStdString(), image), 0);
-    return path;
-  }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(FileCommands, NewWritesTheFactoryConfigurationThatShowListsPageByPage) {

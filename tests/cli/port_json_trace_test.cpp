@@ -34,17 +34,9 @@ QJsonObject Json(const CliRun& run) {
   return doc.object();
 }
 
-class CliPorts : public ::testing::Test {
+class CliPorts : public CliFolderTest {
  protected:
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-  QString Save(const QString& name, const ConfigImage& image) const {
-    const QString path = Path(name);
-    EXPECT_EQ(SaveImage(path.toStdString(), image), 0);
-    return path;
-  }
   static QString Device(const SimProcess& sim) { return QString::fromStdString(sim.device_path()); }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(CliPorts, PortErrorsKeepTheSystemTextAndSayWhyInRussian) {

@@ -42,20 +42,14 @@ std::vector<int> WriteAddresses(const QStringList& requests) {
   return addresses;
 }
 
-class ProgramAndProbe : public ::testing::Test {
+class ProgramAndProbe : public CliFolderTest {
  protected:
   void SetUp() override {
     General(on_controller_).set_pin("4321");
     Input(on_controller_, 3).set_name(ToCp1251("Дверь"));
   }
-  QString Save(const QString& name, const ConfigImage& image) const {
-    const QString path = dir_.filePath(name);
-    EXPECT_EQ(SaveImage(path.toStdString(), image), 0);
-    return path;
-  }
   static QString Device(const SimProcess& sim) { return QString::fromStdString(sim.device_path()); }
 
-  QTemporaryDir dir_;
   ConfigImage on_controller_ = DefaultImage();
 };
 

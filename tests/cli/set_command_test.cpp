@@ -17,14 +17,8 @@ QStringList Lines(const QString& text) {
   return text.split('\n', Qt::SkipEmptyParts);
 }
 
-class SetCommand : public ::testing::Test {
+class SetCommand : public CliFolderTest {
  protected:
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-  QString Save(const QString& name, const ConfigImage& image) const {
-    const QString path = Path(name);
-    EXPECT_EQ(SaveImage(path.toStdString(), image), 0);
-    return path;
-  }
   QString Write(const QString& name, const QByteArray& bytes) const {
     QFile file(Path(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -35,8 +29,6 @@ class SetCommand : public ::testing::Test {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(SetCommand, SetsExactlyTheGivenSettingsThatShowAndDiffThenShow) {

@@ -25,7 +25,7 @@ QStringList Lines(const QString& text) {
   return text.split('\n', Qt::SkipEmptyParts);
 }
 
-class TransferCommands : public ::testing::Test {
+class TransferCommands : public CliFolderTest {
  protected:
   void SetUp() override {
     General(configured_).set_pin("4321");
@@ -33,19 +33,12 @@ class TransferCommands : public ::testing::Test {
     Connection(configured_, 6).set_phone("+74950000000");
     Key(configured_, 2).set_code("0000000012345678");
   }
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-  QString Save(const QString& name, const ConfigImage& image) const {
-    const QString path = Path(name);
-    EXPECT_EQ(SaveImage(path.toStdString(), image), 0);
-    return path;
-  }
   static QString Device(const SimProcess& sim) { return QString::fromStdString(sim.device_path()); }
   static QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
 
-  QTemporaryDir dir_;
   ConfigImage configured_ = DefaultImage();
 };
 

@@ -1,0 +1,9 @@
+# The Windows build: the command line alone. Debian has no Qt for Windows, and the core and
+# zt4410 need none; the window, the simulator (a pseudo-terminal), the test suite, benchmarks and
+# fuzzing stay Linux-only. Included from the top CMakeLists.txt when cross-compiling.
+include(${CMAKE_CURRENT_LIST_DIR}/windows-host-headers.cmake)
+
+# Everything in one folder: build-windows/zt4410.exe.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_subdirectory(tests/windows)

@@ -2,11 +2,12 @@
 // operating system does is behind PortBackend.
 #include "link/com_port.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
+
+#include "link/port_system.h"
 
 namespace zt {
 
@@ -56,11 +57,11 @@ const char* EComPort::CodeText(int code) {
 }
 
 bool EComPort::PermissionDenied() const {
-  return os_error_ == EACCES || os_error_ == EPERM;
+  return SystemPortProblem(code_, os_error_) == PortProblem::kPermission;
 }
 
 bool EComPort::Busy() const {
-  return os_error_ == EBUSY;
+  return SystemPortProblem(code_, os_error_) == PortProblem::kBusy;
 }
 
 TComPort::TComPort(std::string port) : TComPort(std::move(port), MakeSystemPortBackend()) {}
@@ -106,12 +107,12 @@ bool TComPort::Connected() const {
 }
 
 void TComPort::ClearBuffer(bool input, bool output) {
-  if (!Connected()) throw EComPort(EComPort::kPurge, EBADF);
+  if (!Connected()) throw EComPort(EComPort::kPurge, ClosedPortError());
   backend_->Purge(input, output);
 }
 
 int TComPort::Write(const void* data, int count) {
-  if (!Connected()) throw EComPort(EComPort::kWrite, EBADF);
+  if (!Connected()) throw EComPort(EComPort::kWrite, ClosedPortError());
   if (count <= 0) return 0;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   const int sent =
@@ -121,7 +122,7 @@ int TComPort::Write(const void* data, int count) {
 }
 
 int TComPort::Read(void* buffer, int count) {
-  if (!Connected()) throw EComPort(EComPort::kRead, EBADF);
+  if (!Connected()) throw EComPort(EComPort::kRead, ClosedPortError());
   if (count <= 0) return 0;
   auto* bytes = static_cast<std::uint8_t*>(buffer);
   const int got =
@@ -132,12 +133,12 @@ int TComPort::Read(void* buffer, int count) {
 }
 
 void TComPort::SetDTR(bool on) {
-  if (!Connected()) throw EComPort(EComPort::kEscape, EBADF);
+  if (!Connected()) throw EComPort(EComPort::kEscape, ClosedPortError());
   backend_->SetDTR(on);
 }
 
 void TComPort::SetRTS(bool on) {
-  if (!Connected()) throw EComPort(EComPort::kEscape, EBADF);
+  if (!Connected()) throw EComPort(EComPort::kEscape, ClosedPortError());
   backend_->SetRTS(on);
 }
 
@@ -153,24 +154,7 @@ void SwitchModemLinesOn(TComPort& port) {
 }
 
 PortProblem ClassifyPortError(const EComPort& error) {
-  if (error.PermissionDenied()) return PortProblem::kPermission;
-  if (error.Busy()) return PortProblem::kBusy;
-  // Errors of the other operations (a read on an unplugged adapter) are no reason to open.
-  if (error.code() != EComPort::kOpen && error.code() != EComPort::kSetState) {
-    return PortProblem::kOther;
-  }
-  switch (error.os_error()) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-      return PortProblem::kMissing;
-    case ENOTTY:
-      return PortProblem::kNotSerial;
-    case EISDIR:
-      return PortProblem::kFolder;
-    default:
-      return PortProblem::kOther;
-  }
+  return SystemPortProblem(error.code(), error.os_error());
 }
 
 const char* PortErrorHint(const EComPort& error) {

@@ -33,7 +33,9 @@ class EComPort : public std::runtime_error {
   int os_error() const { return os_error_; }
   // The fixed text of a code, without the error number.
   static const char* CodeText(int code);
-  // EACCES/EPERM: the user may need the dialout group; EBUSY: another program holds the port.
+  // By the platform's error numbers: on Linux EACCES/EPERM (the user may need the dialout group)
+  // and EBUSY; on Windows there is no such group, and ERROR_ACCESS_DENIED on opening means
+  // another program holds the port.
   bool PermissionDenied() const;
   bool Busy() const;
 
@@ -42,8 +44,9 @@ class EComPort : public std::runtime_error {
   int os_error_;
 };
 
-// What the port needs of the operating system; one implementation per platform (port_posix.cpp
-// today). Every operation but Open, Close and IsOpen throws EComPort on a closed port.
+// What the port needs of the operating system; one implementation per platform, chosen when
+// building (port_posix.cpp, port_win32.cpp). Every operation but Open, Close and IsOpen throws
+// EComPort on a closed port.
 class PortBackend {
  public:
   virtual ~PortBackend() = default;
@@ -69,13 +72,15 @@ std::unique_ptr<PortBackend> MakeSystemPortBackend();
 
 // The system's device for a port name: "COM3" -> "/dev/ttyS2", "ttyUSB0" -> "/dev/ttyUSB0",
 // "/dev/pts/5" stays as it is, and so does a path relative to the current folder ("./ctl", or
-// "lab/ctl" when it exists there). Lives beside the system backend, since the mapping is the
-// platform's.
+// "lab/ctl" when it exists there). On Windows "COM3" -> "\\.\COM3" (the form that reaches
+// COM10 and above too), and a name already in that form stays. Lives beside the system backend,
+// since the mapping is the platform's.
 std::string DevicePathForPort(const std::string& name);
 
 // The name under which the user sees a port and the settings file keeps it. The system's first
 // eight serial ports ("ttyS0".."ttyS7", also written "/dev/ttyS0"..) are "COM1".."COM8", as on
 // the system the settings file comes from; every other name stays as it is ("ttyUSB0", paths).
+// On Windows the name is the COM name itself: "\\.\COM3" and "com3" are "COM3".
 std::string ShownPortName(const std::string& name);
 
 // The system's port names as the user sees them (ShownPortName), sorted as text.
@@ -124,7 +129,8 @@ class TComPort {
   void Drop();
   bool Lost() const { return lost_; }
 
-  // On a closed port these throw EComPort with EBADF (the code of the operation).
+  // On a closed port these throw EComPort with EBADF (ERROR_INVALID_HANDLE on Windows) and the
+  // code of the operation.
   void ClearBuffer(bool input, bool output);
   // Limit 200 ms + 15 ms per character.
   int Write(const void* data, int count);

@@ -1,5 +1,5 @@
-// The port on a POSIX terminal device (termios). A Windows backend would stand beside this file
-// and define the same two functions.
+// The port on a POSIX terminal device (termios). port_win32.cpp stands beside this file and
+// defines the same functions for Windows.
 #if !defined(_WIN32)
 
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "link/com_port.h"
+#include "link/port_system.h"
 
 namespace zt {
 
@@ -234,6 +235,29 @@ std::string ShownPortName(const std::string& name) {
     return "COM" + std::string(1, static_cast<char>(rest[4] + 1));
   }
   return name;
+}
+
+int ClosedPortError() {
+  return EBADF;
+}
+
+PortProblem SystemPortProblem(int code, int os_error) {
+  if (os_error == EACCES || os_error == EPERM) return PortProblem::kPermission;
+  if (os_error == EBUSY) return PortProblem::kBusy;
+  // Errors of the other operations (a read on an unplugged adapter) are no reason to open.
+  if (code != EComPort::kOpen && code != EComPort::kSetState) return PortProblem::kOther;
+  switch (os_error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return PortProblem::kMissing;
+    case ENOTTY:
+      return PortProblem::kNotSerial;
+    case EISDIR:
+      return PortProblem::kFolder;
+    default:
+      return PortProblem::kOther;
+  }
 }
 
 }  // namespace zt

@@ -75,7 +75,11 @@ std::string PcClockText(const std::tm& local) {
 std::string PcClockText(std::chrono::system_clock::time_point when) {
   const std::time_t t = std::chrono::system_clock::to_time_t(when);
   std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &t);
+#else
   localtime_r(&t, &local);
+#endif
   return PcClockText(local);
 }
 

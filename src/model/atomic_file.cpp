@@ -1,3 +1,6 @@
+// The careful save on POSIX systems; atomic_file_win32.cpp is the Windows one.
+#if !defined(_WIN32)
+
 #include "model/atomic_file.h"
 
 #include <fcntl.h>
@@ -171,3 +174,5 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 }  // namespace zt
+
+#endif  // !_WIN32

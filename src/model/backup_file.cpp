@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "model/config_file.h"
+#include "model/utf8_path.h"
 
 namespace zt {
 
@@ -21,10 +22,14 @@ BackupResult SaveBackup(const std::string& directory, const ConfigImage& image, 
   namespace fs = std::filesystem;
   BackupResult result;
   std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &when);
+#else
   localtime_r(&when, &local);
+#endif
   const std::string name = BackupFileName(local);
-  const fs::path folder = directory.empty() ? fs::path(".") : fs::path(directory);
-  result.path = (folder / name).string();
+  const fs::path folder = directory.empty() ? fs::path(".") : PathFromUtf8(directory);
+  result.path = Utf8FromPath(folder / name);
 
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -33,12 +38,12 @@ BackupResult SaveBackup(const std::string& directory, const ConfigImage& image, 
     return result;
   }
   const std::string stem = name.substr(0, name.size() - 4);  // without ".cnt"
-  for (int n = 2; fs::exists(result.path, ec) || ec; ++n) {
+  for (int n = 2; fs::exists(PathFromUtf8(result.path), ec) || ec; ++n) {
     if (ec || n > 999) {
       result.error = ec ? ec.value() : EEXIST;
       return result;
     }
-    result.path = (folder / (stem + "-" + std::to_string(n) + ".cnt")).string();
+    result.path = Utf8FromPath(folder / (stem + "-" + std::to_string(n) + ".cnt"));
   }
   result.error = SaveImage(result.path, image);
   return result;
@@ -50,7 +55,9 @@ std::string FileErrorReason(int error) {
     case EPERM:
       return "нет доступа";
     case ENOSPC:
+#if defined(EDQUOT)
     case EDQUOT:
+#endif
       return "нет места на диске";
     case EROFS:
       return "диск только для чтения";

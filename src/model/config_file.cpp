@@ -7,6 +7,7 @@
 
 #include "model/atomic_file.h"
 #include "model/checkbyte.h"
+#include "model/utf8_path.h"
 
 namespace zt {
 namespace {
@@ -59,7 +60,7 @@ int LoadImageFromBytes(std::string_view bytes, ConfigImage& image) {
 }
 
 int LoadImage(const std::string& path, ConfigImage& image) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in.is_open()) return kLoadUnreadable;
   const int result = LoadImage(in, image);
   in.clear();

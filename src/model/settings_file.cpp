@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "model/atomic_file.h"
+#include "model/utf8_path.h"
 
 namespace zt {
 namespace {
@@ -88,7 +89,7 @@ int LoadSettingsFromBytes(std::string_view bytes, std::string& port_name,
 }
 
 int LoadSettings(const std::string& path, std::string& port_name, WindowPreferences* preferences) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in.is_open()) return 1;
   const int result = LoadSettings(in, port_name, preferences);
   in.clear();  // running into the end of a file without extension is no failure

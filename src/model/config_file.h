@@ -8,6 +8,11 @@
 
 #include "model/blocks.h"
 
+// windows.h names its own LoadImage as a macro; where it came first, ours must not be renamed.
+#if defined(_WIN32) && defined(LoadImage)
+#undef LoadImage
+#endif
+
 namespace zt {
 
 inline constexpr std::size_t kConfigHeaderSize = 36;

@@ -235,12 +235,10 @@ void TFormCOMPortConfig::StartSearch() {
         names, [this, &open_port](const std::string& name) { return ProbeOne(name, open_port); },
         [this, &done, total](const ProbeResult&) {
           const int now = ++done;
-          QMetaObject::invokeMethod(
-              this, [this, now, total] { SearchProgress(now, total); }, Qt::QueuedConnection);
+          calls_->Post([this, now, total] { SearchProgress(now, total); });
         },
         &cancel_search_);
-    QMetaObject::invokeMethod(
-        this, [this, results] { SearchDone(results); }, Qt::QueuedConnection);
+    calls_->Post([this, results] { SearchDone(results); });
     search_over_ = true;
   });
 }

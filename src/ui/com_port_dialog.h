@@ -14,6 +14,7 @@
 #include "link/com_port.h"
 #include "link/port_guard.h"
 #include "link/probe.h"
+#include "ui/mailbox.h"
 
 class QComboBox;
 class QFrame;
@@ -96,6 +97,8 @@ class TFormCOMPortConfig : public QDialog {
   Hooks hooks_;
   bool waiting_ = false;
   bool stopping_search_ = false;
+  // The search's progress and outcome, handed to the dialog's thread.
+  Mailbox* const calls_ = new Mailbox(this);
   std::thread search_;
   std::atomic<bool> cancel_search_{false};
   std::atomic<bool> search_over_{false};

@@ -1,7 +1,6 @@
 #include "ui/live_worker.h"
 
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <condition_variable>
 #include <memory>
@@ -41,7 +40,7 @@ Panel* PanelOf(TForm1& window, PageKind kind) {
 
 }  // namespace
 
-bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop) {
+bool HandOver(Mailbox& context, std::function<void()> call, std::stop_token stop) {
   struct State {
     std::mutex mutex;
     std::condition_variable_any ran;
@@ -50,24 +49,21 @@ bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop
     bool given_up = false;
   };
   auto state = std::make_shared<State>();
-  QMetaObject::invokeMethod(
-      context,
-      [state, call = std::move(call)] {
-        {
-          // A hand-over the worker gave up stays given up: its call would otherwise run later,
-          // in whatever state the window is in by then (a transfer under way, the page stored).
-          std::lock_guard lock(state->mutex);
-          if (state->given_up) return;
-          state->started = true;
-        }
-        call();
-        {
-          std::lock_guard lock(state->mutex);
-          state->done = true;
-        }
-        state->ran.notify_all();
-      },
-      Qt::QueuedConnection);
+  context.Post([state, call = std::move(call)] {
+    {
+      // A hand-over the worker gave up stays given up: its call would otherwise run later,
+      // in whatever state the window is in by then (a transfer under way, the page stored).
+      std::lock_guard lock(state->mutex);
+      if (state->given_up) return;
+      state->started = true;
+    }
+    call();
+    {
+      std::lock_guard lock(state->mutex);
+      state->done = true;
+    }
+    state->ran.notify_all();
+  });
   std::unique_lock lock(state->mutex);
   if (state->ran.wait(lock, std::move(stop), [&] { return state->done; })) return true;
   // A call already running (a box on show) goes on by itself; one not yet begun never will.
@@ -111,8 +107,7 @@ void WindowLiveView::Post(std::function<void(TForm1&)> call) {
   // drops them. Calls carry bytes and decode them on the window's thread, so the worker never
   // touches a Qt text converter.
   TForm1* window = &window_;
-  QMetaObject::invokeMethod(
-      window, [window, call = std::move(call)] { call(*window); }, Qt::QueuedConnection);
+  window->Calls->Post([window, call = std::move(call)] { call(*window); });
 }
 
 void WindowLiveView::ShowPortState(bool open) {
@@ -159,7 +154,7 @@ std::optional<KeyPlacement> WindowLiveView::PlaceKey(const std::string& code) {
   auto result = std::make_shared<std::optional<KeyPlacement>>();
   TForm1* window = &window_;
   const bool ran = HandOver(
-      window,
+      *window->Calls,
       [window, code, result] {
         if (ArmingPanel* panel = PanelOf<ArmingPanel>(*window, PageKind::kArming)) {
           GridKeyTable table(*panel->StringGrid1);
@@ -173,7 +168,7 @@ std::optional<KeyPlacement> WindowLiveView::PlaceKey(const std::string& code) {
 void WindowLiveView::ShowWarning(const std::string& caption, const std::string& text) {
   TForm1* window = &window_;
   HandOver(
-      window,
+      *window->Calls,
       [window, caption, text] {
         window->ShowMessage(QMessageBox::Warning, DecodeText(caption), DecodeText(text),
                             QMessageBox::Ok);

@@ -12,6 +12,7 @@
 
 #include "live/live_cycle.h"
 #include "live/live_view.h"
+#include "ui/mailbox.h"
 
 namespace zt::ui {
 
@@ -22,7 +23,7 @@ class TForm1;
 // be kept waiting by it; a call that had not begun by then is dropped and never runs. `call`
 // must own whatever it uses: one already running when the worker gave way goes on after the
 // worker ended.
-bool HandOver(QObject* context, std::function<void()> call, std::stop_token stop);
+bool HandOver(Mailbox& context, std::function<void()> call, std::stop_token stop);
 
 // The live job of the page at `page` (an index of the page tree): the clock, the key list, the
 // level of an input, or nothing.

@@ -211,8 +211,7 @@ void TForm1::CreateStatusBar() {
 void TForm1::SetStatusText(int panel, const QString& text) {
   if (panel < 0 || panel >= static_cast<int>(status_panels_.size())) return;
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(
-        this, [this, panel, text] { SetStatusText(panel, text); }, Qt::QueuedConnection);
+    Calls->Post([this, panel, text] { SetStatusText(panel, text); });
     return;
   }
   // A device path in the 60-pixel port panel, a long file name or error: shortened, whole in

@@ -18,6 +18,7 @@
 #include "link/transfer.h"
 #include "model/blocks.h"
 #include "model/page_table.h"
+#include "ui/mailbox.h"
 #include "ui/page_search.h"
 
 class QAction;
@@ -124,6 +125,8 @@ class TForm1 : public QMainWindow {
   // The live worker holds it for each cycle's exchanges; the port dialog takes it before it
   // renames or opens the port.
   PortGuard PortInUse;
+  // Calls the window's workers hand to its thread (live updates, status texts).
+  Mailbox* const Calls = new Mailbox(this);
 
   // The window's parts, owned by the window.
   QMenuBar* MainMenu1 = nullptr;

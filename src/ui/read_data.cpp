@@ -1,8 +1,6 @@
 #include "ui/read_data.h"
 
 #include <QLabel>
-#include <QMetaObject>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStringDecoder>
 
@@ -22,7 +20,7 @@ DialogTransferView::DialogTransferView(TFormReadWriteAtion& dialog,
 
 void DialogTransferView::Post(std::function<void()> call) {
   // Queued calls to one receiver run in the order they were posted.
-  QMetaObject::invokeMethod(&dialog_, std::move(call), Qt::QueuedConnection);
+  dialog_.Calls->Post(std::move(call));
 }
 
 void DialogTransferView::ShowStep(const std::string& text) {
@@ -107,9 +105,8 @@ void TReadData::EndSequence(const std::stop_token& stop) {
   // The one synchronous hand-over. It gives way to a stop request, since the UI thread may be
   // the one waiting for this worker to end.
   const bool enabled = HandOver(
-      &dialog_,
-      [d = QPointer(&dialog_)] {
-        if (!d) return;
+      *dialog_.Calls,
+      [d = &dialog_] {
         d->AllowClose();
         d->repaint();
       },
@@ -133,13 +130,11 @@ void TReadData::EndSequence(const std::stop_token& stop) {
     WaitForClose(stop);
   }
   if (stop.stop_requested()) return;
-  QMetaObject::invokeMethod(
-      &dialog_,
-      [d = QPointer(&dialog_), repaint = repaint_window_] {
-        if (d) d->CloseByWorker();
-        if (repaint) repaint();
-      },
-      Qt::QueuedConnection);
+  // Dropped with the dialog's mailbox if the dialog has gone.
+  dialog_.Calls->Post([d = &dialog_, repaint = repaint_window_] {
+    d->CloseByWorker();
+    if (repaint) repaint();
+  });
 }
 
 TransferResult RunTransferDialog(QWidget* parent, TComPort& port, ConfigImage& image,

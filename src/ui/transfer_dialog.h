@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "ui/mailbox.h"
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -26,6 +28,8 @@ class TFormReadWriteAtion : public QDialog {
   bool CloseRequested = false;
   // Set by "Различия..." (on the UI thread); the window shows the list once the dialog is gone.
   bool DifferencesRequested = false;
+  // Calls the transfer's worker hands to the dialog's thread.
+  Mailbox* const Calls = new Mailbox(this);
 
   // The run has a differences list to show: "Различия..." appears, usable with "Закрыть".
   void OfferDifferences();

@@ -189,12 +189,13 @@ TEST_F(LiveWorkerTest, Timer2StartsTheWorkerAndThePanelsShowTheController) {
 // the text the call before it left.
 class PanelHistory : public QObject {
  public:
-  explicit PanelHistory(TForm1& window) : window_(window) { window.installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MetaCall) {
-      const QString now = window_.StatusText(3);
-      if (seen.isEmpty() || seen.back() != now) seen << now;
-    }
+  // Every event the window's mailbox takes is one handed-over call, about to run.
+  explicit PanelHistory(TForm1& window) : window_(window) {
+    window.Calls->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent*) override {
+    const QString now = window_.StatusText(3);
+    if (seen.isEmpty() || seen.back() != now) seen << now;
     return false;
   }
   QStringList seen;

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+// windows.h names the print spooler's SetPort as a macro; where it came first, ours must not be
+// renamed.
+#if defined(_WIN32) && defined(SetPort)
+#undef SetPort
+#endif
+
 namespace zt {
 
 // A port failure: one of the codes below, the operating system's error number, and the message

@@ -64,7 +64,7 @@ std::vector<PortDetails> ListPortDetailsFromSysfs(const std::string& sysfs_root)
   fs::directory_iterator entries(root / "class" / "tty", ec);
   if (ec) return ports;
   for (const fs::directory_entry& entry : entries) {
-    const fs::path tty = entry.path();
+    const fs::path& tty = entry.path();
     const fs::path device = tty / "device";
     if (!fs::exists(device, ec)) continue;
     // The kernel keeps ttyS0..ttyS3 (or more) whether or not a UART answers there; those it

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "cli/setting_input.h"
 #include "cli/settings_report.h"
@@ -20,21 +22,21 @@ void Require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return 0;
-  QStringList faults;
+  std::vector<std::string> faults;
   const std::vector<zt::cli::SettingAssignment> assignments =
       zt::cli::TemplateAssignments(json, faults);
-  if (!faults.isEmpty()) return 0;  // the commands stop here
+  if (!faults.empty()) return 0;  // the commands stop here
   zt::ConfigImage factory;
   factory.SetDefaults();
   zt::ConfigImage image = factory;
-  if (!zt::cli::ApplySettings(assignments, image).isEmpty()) {
+  if (!zt::cli::ApplySettings(assignments, image).empty()) {
     Require(image == factory);
     return 0;
   }
-  QStringList again_faults;
+  std::vector<std::string> again_faults;
   const auto shown = zt::cli::TemplateAssignments(zt::cli::SettingsJson(image), again_faults);
   zt::ConfigImage again = image;
-  Require(again_faults.isEmpty() && zt::cli::ApplySettings(shown, again).isEmpty());
+  Require(again_faults.empty() && zt::cli::ApplySettings(shown, again).empty());
   Require(again == image);
   return 0;
 }

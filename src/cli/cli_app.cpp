@@ -3,29 +3,37 @@
 #include "cli/output.h"
 #include "version.h"
 
+#include <string>
+#include <vector>
+
 namespace zt::cli {
 namespace {
 
 void PrintHelp() {
-  Out(QStringLiteral("Программатор GSM контроллера ZT4410, командная строка."));
-  Out(QString());
-  Out(QStringLiteral("Команды:"));
+  Out("Программатор GSM контроллера ZT4410, командная строка.");
+  Out("");
+  Out("Команды:");
   for (const Command& command : Commands()) {
-    Out(QStringLiteral("  ") + UsageLine(command.usage).section(QLatin1Char(' '), 1));
-    Out(QStringLiteral("      ") + command.usage.summary);
+    // Without "Использование:".
+    const std::string usage = UsageLine(command.usage);
+    Out("  " + usage.substr(usage.find(' ') + 1));
+    Out("      " + command.usage.summary);
   }
-  Out(QStringLiteral("  --version"));
-  Out(QStringLiteral("      показать версию программы"));
-  Out(QString());
-  Out(QStringLiteral("ПОРТ: имя порта (ttyUSB0, COM1 = /dev/ttyS0) или путь к устройству."));
-  Out(
-      QStringLiteral("Коды завершения: 0 успешно, 1 конфигурации различаются, 2 ошибка, "
-                     "64 неверные аргументы, 130 прервано."));
+  Out("  --version");
+  Out("      показать версию программы");
+  Out("");
+#ifdef _WIN32
+  Out("ПОРТ: имя порта (COM3).");
+#else
+  Out("ПОРТ: имя порта (ttyUSB0, COM1 = /dev/ttyS0) или путь к устройству.");
+#endif
+  Out("Коды завершения: 0 успешно, 1 конфигурации различаются, 2 ошибка, "
+      "64 неверные аргументы, 130 прервано.");
 }
 
-int UsageErrorTopLevel(const QString& why) {
-  Err(QStringLiteral("zt4410: ") + why);
-  Err(QStringLiteral("Использование: zt4410 КОМАНДА [АРГУМЕНТЫ], список команд: zt4410 --help"));
+int UsageErrorTopLevel(const std::string& why) {
+  Err("zt4410: " + why);
+  Err("Использование: zt4410 КОМАНДА [АРГУМЕНТЫ], список команд: zt4410 --help");
   return kExitUsage;
 }
 
@@ -33,61 +41,54 @@ int UsageErrorTopLevel(const QString& why) {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> kCommands = {
-      {{QStringLiteral("new"), QStringLiteral("[--from НАСТРОЙКИ.json] ФАЙЛ"),
-        QStringLiteral("записать в ФАЙЛ стандартную конфигурацию (--from: с параметрами из "
-                       "НАСТРОЙКИ.json, как apply)")},
+      {{"new", "[--from НАСТРОЙКИ.json] ФАЙЛ",
+        "записать в ФАЙЛ стандартную конфигурацию (--from: с параметрами из "
+        "НАСТРОЙКИ.json, как apply)"},
        &RunNew},
-      {{QStringLiteral("show"), QStringLiteral("[--json] ФАЙЛ"),
-        QStringLiteral("показать все параметры конфигурации из ФАЙЛА")},
-       &RunShow},
-      {{QStringLiteral("diff"), QStringLiteral("[--json] ФАЙЛ1 ФАЙЛ2"),
-        QStringLiteral("показать параметры, которые различаются (значение в ФАЙЛЕ1 | в ФАЙЛЕ2)")},
+      {{"show", "[--json] ФАЙЛ", "показать все параметры конфигурации из ФАЙЛА"}, &RunShow},
+      {{"diff", "[--json] ФАЙЛ1 ФАЙЛ2",
+        "показать параметры, которые различаются (значение в ФАЙЛЕ1 | в ФАЙЛЕ2)"},
        &RunDiff},
-      {{QStringLiteral("set"), QStringLiteral("ФАЙЛ КЛЮЧ=ЗНАЧЕНИЕ..."),
-        QStringLiteral("изменить параметры в ФАЙЛЕ (ключи как в show --json, значения как "
-                       "в show)")},
+      {{"set", "ФАЙЛ КЛЮЧ=ЗНАЧЕНИЕ...",
+        "изменить параметры в ФАЙЛЕ (ключи как в show --json, значения как "
+        "в show)"},
        &RunSet},
-      {{QStringLiteral("apply"), QStringLiteral("ФАЙЛ НАСТРОЙКИ.json"),
-        QStringLiteral("изменить в ФАЙЛЕ параметры, заданные в НАСТРОЙКАХ (часть объекта "
-                       "show --json)")},
+      {{"apply", "ФАЙЛ НАСТРОЙКИ.json",
+        "изменить в ФАЙЛЕ параметры, заданные в НАСТРОЙКАХ (часть объекта "
+        "show --json)"},
        &RunApply},
-      {{QStringLiteral("report"), QStringLiteral("ФАЙЛ -o ОТЧЁТ [--changed] [--secrets]"),
-        QStringLiteral("отчёт о конфигурации из ФАЙЛА в ОТЧЁТ (.pdf или .html); --changed: только "
-                       "отличия от заводской, --secrets: с PIN кодом и паролями")},
+      {{"report", "ФАЙЛ -o ОТЧЁТ [--changed] [--secrets]",
+        "отчёт о конфигурации из ФАЙЛА в ОТЧЁТ (.pdf или .html); --changed: только "
+        "отличия от заводской, --secrets: с PIN кодом и паролями"},
        &RunReport},
-      {{QStringLiteral("program"),
-        QStringLiteral(
-            "--port ПОРТ [--backup ПАПКА] [--changed] [--repeat] [--json] [--trace] ФАЙЛ"),
-        QStringLiteral(
-            "запрограммировать контроллер конфигурацией из ФАЙЛА (--backup: сначала "
-            "сохранить его конфигурацию в ПАПКУ, --changed: только отличающиеся блоки, --repeat: "
-            "контроллеры один за другим до Ctrl+C)")},
+      {{"program", "--port ПОРТ [--backup ПАПКА] [--changed] [--repeat] [--json] [--trace] ФАЙЛ",
+        "запрограммировать контроллер конфигурацией из ФАЙЛА (--backup: сначала "
+        "сохранить его конфигурацию в ПАПКУ, --changed: только отличающиеся блоки, --repeat: "
+        "контроллеры один за другим до Ctrl+C)"},
        &RunProgram},
-      {{QStringLiteral("read"), QStringLiteral("--port ПОРТ [--json] [--trace] ФАЙЛ"),
-        QStringLiteral("считать конфигурацию контроллера в ФАЙЛ")},
+      {{"read", "--port ПОРТ [--json] [--trace] ФАЙЛ", "считать конфигурацию контроллера в ФАЙЛ"},
        &RunRead},
-      {{QStringLiteral("compare"), QStringLiteral("--port ПОРТ [--json] [--trace] ФАЙЛ"),
-        QStringLiteral("сравнить конфигурацию контроллера с ФАЙЛОМ (значение в контроллере | "
-                       "в ФАЙЛЕ)")},
+      {{"compare", "--port ПОРТ [--json] [--trace] ФАЙЛ",
+        "сравнить конфигурацию контроллера с ФАЙЛОМ (значение в контроллере | "
+        "в ФАЙЛЕ)"},
        &RunCompare},
-      {{QStringLiteral("ports"), QStringLiteral("[-l | --long] [--probe [ПОРТ...]]"),
-        QStringLiteral("перечислить последовательные порты (-l: с описанием устройства, --probe: "
-                       "найти, где отвечает контроллер)")},
+      {{"ports", "[-l | --long] [--probe [ПОРТ...]]",
+        "перечислить последовательные порты (-l: с описанием устройства, --probe: "
+        "найти, где отвечает контроллер)"},
        &RunPorts},
-      {{QStringLiteral("status"), QStringLiteral("--port ПОРТ [--watch] [--json] [--trace]"),
-        QStringLiteral("показать версию контроллера и состояние модема (--watch: следить до "
-                       "прерывания)")},
+      {{"status", "--port ПОРТ [--watch] [--json] [--trace]",
+        "показать версию контроллера и состояние модема (--watch: следить до "
+        "прерывания)"},
        &RunStatus},
-      {{QStringLiteral("clock"),
-        QStringLiteral("--port ПОРТ [--set \"ДД.ММ.ГГ чч:мм\" | --sync] [--json] [--trace]"),
-        QStringLiteral("показать часы контроллера; --set: установить их, --sync: установить по "
-                       "часам компьютера")},
+      {{"clock", "--port ПОРТ [--set \"ДД.ММ.ГГ чч:мм\" | --sync] [--json] [--trace]",
+        "показать часы контроллера; --set: установить их, --sync: установить по "
+        "часам компьютера"},
        &RunClock},
   };
   return kCommands;
 }
 
-const Command* FindCommand(const QString& name) {
+const Command* FindCommand(const std::string& name) {
   for (const Command& command : Commands()) {
     if (command.usage.name == name) return &command;
   }
@@ -96,49 +97,47 @@ const Command* FindCommand(const QString& name) {
 
 namespace {
 
-QStringList CommandNames() {
-  QStringList names;
-  for (const Command& command : Commands()) names << command.usage.name;
+std::vector<std::string> CommandNames() {
+  std::vector<std::string> names;
+  for (const Command& command : Commands()) names.push_back(command.usage.name);
   return names;
 }
 
-int UnknownCommand(const QString& name) {
-  return UsageErrorTopLevel(QStringLiteral("неизвестная команда \"") + name + QLatin1Char('"') +
+int UnknownCommand(const std::string& name) {
+  return UsageErrorTopLevel("неизвестная команда \"" + name + '"' +
                             SuggestionText(name, CommandNames()));
 }
 
 }  // namespace
 
-int RunCli(const QStringList& args) {
-  if (args.isEmpty()) return UsageErrorTopLevel(QStringLiteral("не указана команда"));
-  const QString& first = args.front();
-  if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
-      first == QLatin1String("help")) {
-    if (args.size() > 2) return UsageErrorTopLevel(QStringLiteral("лишние аргументы"));
+int RunCli(const Args& args) {
+  if (args.empty()) return UsageErrorTopLevel("не указана команда");
+  const std::string& first = args.front();
+  if (first == "--help" || first == "-h" || first == "help") {
+    if (args.size() > 2) return UsageErrorTopLevel("лишние аргументы");
     if (args.size() == 2) {
-      const Command* command = FindCommand(args.at(1));
+      const Command* command = FindCommand(args[1]);
       // Help on a command that does not exist is a mistake a script should see.
-      if (command == nullptr) return UnknownCommand(args.at(1));
+      if (command == nullptr) return UnknownCommand(args[1]);
       return command->run({"--help"});
     }
     PrintHelp();
     return kExitOk;
   }
-  if (first == QLatin1String("--version")) {
-    if (args.size() > 1) return UsageErrorTopLevel(QStringLiteral("лишние аргументы"));
-    Out(QStringLiteral("zt4410 ") + QLatin1String(kVersion));
+  if (first == "--version") {
+    if (args.size() > 1) return UsageErrorTopLevel("лишние аргументы");
+    Out(std::string("zt4410 ") + kVersion);
     return kExitOk;
   }
   const Command* command = FindCommand(first);
   if (command == nullptr) {
-    if (first.startsWith(QLatin1Char('-'))) {
-      return UsageErrorTopLevel(
-          QStringLiteral("неизвестный параметр ") + first +
-          SuggestionText(first, {QStringLiteral("--help"), QStringLiteral("--version")}));
+    if (first.starts_with('-')) {
+      return UsageErrorTopLevel("неизвестный параметр " + first +
+                                SuggestionText(first, {"--help", "--version"}));
     }
     return UnknownCommand(first);
   }
-  return command->run(args.mid(1));
+  return command->run(Args(args.begin() + 1, args.end()));
 }
 
 }  // namespace zt::cli

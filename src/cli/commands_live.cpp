@@ -1,8 +1,5 @@
 // The live commands: the controller's version and modem state, and its clock. They run the
 // live worker's own exchanges and show what the window's status bar and clock field would.
-#include <QCommandLineParser>
-#include <QRegularExpression>
-#include <QTime>
 #include <chrono>
 #include <csignal>
 #include <optional>
@@ -10,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/json_output.h"
+#include "cli/local_time.h"
 #include "cli/output.h"
 #include "cli/port_open.h"
 #include "cli/terminal_text.h"
@@ -31,7 +29,7 @@ extern "C" void OnInterrupt(int) {
 }
 
 // Texts from the controller line may hold anything; one terminal line each.
-QString Text(const std::string& cp1251) {
+std::string Text(const std::string& cp1251) {
   return PrintableText(DecodeCp1251(cp1251));
 }
 
@@ -63,20 +61,20 @@ struct PollOutcome {
   std::string version;    // empty when no version came
   std::optional<int> modem_state;
   std::string status;  // the status text, or the port's trouble
-  QString reason;      // a port error's reason in Russian, when there is one
+  std::string reason;  // a port error's reason in Russian, when there is one
 
   // "Версия: ..." when a version came, then the status text (and the reason).
-  QStringList Lines() const {
-    QStringList lines;
-    if (!version.empty()) lines << QStringLiteral("Версия: ") + Text(version);
-    lines << Text(status);
-    if (!reason.isEmpty()) lines << reason;
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    if (!version.empty()) lines.push_back("Версия: " + Text(version));
+    lines.push_back(Text(status));
+    if (!reason.empty()) lines.push_back(reason);
     return lines;
   }
   // The version is data; the status text is a failure when no supported controller answered.
   void Print() const {
-    const QStringList lines = Lines();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> lines = Lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
       if (answered || (i == 0 && !version.empty())) {
         Out(lines[i]);
       } else {
@@ -88,10 +86,9 @@ struct PollOutcome {
     return {
         {"ok", answered},
         {"port", port.Port()},
-        {"version",
-         version.empty() ? nlohmann::json() : nlohmann::json(Utf8Of(DecodeCp1251(version)))},
+        {"version", version.empty() ? nlohmann::json() : nlohmann::json(DecodeCp1251(version))},
         {"modem_state", modem_state ? nlohmann::json(*modem_state) : nlohmann::json()},
-        {"text", Utf8Of(DecodeCp1251(status))},
+        {"text", DecodeCp1251(status)},
     };
   }
 };
@@ -148,7 +145,7 @@ PollOutcome Look(TComPort& port) {
     } catch (const EComPort& e) {
       PollOutcome outcome = OpenFailure(port, e);
       if (ClassifyPortError(e) != PortProblem::kMissing) {
-        if (const char* reason = PortErrorHint(e)) outcome.reason = QString::fromUtf8(reason);
+        if (const char* reason = PortErrorHint(e)) outcome.reason = reason;
       }
       return outcome;
     }
@@ -177,20 +174,20 @@ int Watch(TComPort& port, bool json) {
   g_interrupted = 0;
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
-  QStringList shown;
+  std::vector<std::string> shown;
   int code = kExitFailure;
   while (!g_interrupted) {
     const PollOutcome outcome = Look(port);
     code = outcome.answered ? kExitOk : kExitFailure;
-    const QStringList lines = outcome.Lines();
+    const std::vector<std::string> lines = outcome.Lines();
     if (lines != shown) {
-      const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+      const std::string time = LocalTime::Now().Text();
       if (json) {
         nlohmann::json object = outcome.Json(port);
-        object["time"] = time.toStdString();
+        object["time"] = time;
         PrintJsonLine(object, true);
       } else {
-        for (const QString& line : lines) Out(time + QLatin1Char(' ') + line);
+        for (const std::string& line : lines) Out(time + ' ' + line);
       }
       shown = lines;
     }
@@ -202,65 +199,76 @@ int Watch(TComPort& port, bool json) {
   return code;
 }
 
+// Whether `text` has the shape of `pattern`, where '9' stands for a digit and anything else for
+// itself.
+bool Shaped(std::string_view text, std::string_view pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (pattern[i] == '9' ? !digit : text[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
+bool TimeShaped(std::string_view text) {
+  return Shaped(text, "99:99") || Shaped(text, "99:99:99");
+}
+
 // "--set 06.12.26 09:05" without quotes: the shell made two arguments of the date and the time.
-bool UnquotedClock(const QStringList& args) {
-  static const QRegularExpression date(QStringLiteral(R"(^\d\d\.\d\d\.\d\d$)"));
-  static const QRegularExpression time(QStringLiteral(R"(^\d\d:\d\d(:\d\d)?$)"));
-  for (qsizetype i = 0; i + 1 < args.size(); ++i) {
-    QString value;
-    if (args[i] == QLatin1String("--set") && i + 2 < args.size()) {
+bool UnquotedClock(const Args& args) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    std::string value;
+    if (args[i] == "--set" && i + 2 < args.size()) {
       value = args[i + 1];
       ++i;
-    } else if (args[i].startsWith(QLatin1String("--set="))) {
-      value = args[i].mid(6);
+    } else if (args[i].starts_with("--set=")) {
+      value = args[i].substr(6);
     } else {
       continue;
     }
-    if (date.match(value).hasMatch() && time.match(args[i + 1]).hasMatch()) return true;
+    if (Shaped(value, "99.99.99") && TimeShaped(args[i + 1])) return true;
   }
   return false;
 }
 
 // "DD.MM.YY hh:mm", seconds allowed; the window's mask gives no other shape.
-bool ClockShapeOk(const QString& text) {
-  static const QRegularExpression shape(QStringLiteral(R"(^\d\d\.\d\d\.\d\d \d\d:\d\d(:\d\d)?$)"));
-  return shape.match(text).hasMatch();
+bool ClockShapeOk(const std::string& text) {
+  return text.size() > 9 && Shaped(std::string_view(text).substr(0, 9), "99.99.99 ") &&
+         TimeShaped(std::string_view(text).substr(9));
 }
 
 nlohmann::json ClockJson(const TComPort& port, const std::optional<std::string>& clock, bool set,
-                         const QString& text) {
+                         const std::string& text) {
   return {
       {"ok", clock.has_value()},
       {"port", port.Port()},
-      {"clock", clock ? nlohmann::json(Utf8Of(DecodeCp1251(*clock))) : nlohmann::json()},
+      {"clock", clock ? nlohmann::json(DecodeCp1251(*clock)) : nlohmann::json()},
       {"set", set},
-      {"text", Utf8Of(text)},
+      {"text", text},
   };
 }
 
 }  // namespace
 
-int RunStatus(const QStringList& args) {
-  const CommandSpec& usage = FindCommand(QStringLiteral("status"))->usage;
-  QCommandLineParser parser;
-  parser.addOption(PortOption());
-  parser.addOption(JsonOption());
-  parser.addOption(TraceOption());
-  const QCommandLineOption watch(QStringLiteral("watch"), QStringLiteral("следить"));
-  parser.addOption(watch);
+int RunStatus(const Args& args) {
+  const CommandSpec& usage = FindCommand("status")->usage;
+  CommandParser parser(usage);
+  parser.AddPort();
+  parser.AddJson();
+  parser.AddTrace();
+  parser.AddFlag("--watch");
   int code = 0;
-  if (ParseCommandArgs(parser, usage, args, 0, code) == ParseOutcome::kDone) return code;
-  if (parser.value(PortOption()).isEmpty()) {
-    return UsageError(usage, QStringLiteral("не указан порт (--port ПОРТ)"));
-  }
-  const bool json = parser.isSet(JsonOption());
-  TComPort port(parser.value(PortOption()).toStdString());
-  if (parser.isSet(watch)) {
+  if (parser.Parse(args, 0, code) == ParseOutcome::kDone) return code;
+  if (parser.Value("--port").empty()) return UsageError(usage, "не указан порт (--port ПОРТ)");
+  const bool json = parser.IsSet("--json");
+  const bool trace = parser.IsSet("--trace");
+  TComPort port(parser.Value("--port"));
+  if (parser.IsSet("--watch")) {
     // A port missing at the start is watched for as well.
-    OpenControllerPort(port, parser.isSet(TraceOption()));
+    OpenControllerPort(port, trace);
     return Watch(port, json);
   }
-  if (!OpenPort(port, parser.isSet(TraceOption()), json)) return kExitFailure;
+  if (!OpenPort(port, trace, json)) return kExitFailure;
   try {
     const PollOutcome outcome = Poll(port);
     if (json) {
@@ -275,51 +283,46 @@ int RunStatus(const QStringList& args) {
   }
 }
 
-int RunClock(const QStringList& args) {
-  const CommandSpec& usage = FindCommand(QStringLiteral("clock"))->usage;
-  QCommandLineParser parser;
-  parser.addOption(PortOption());
-  parser.addOption(JsonOption());
-  parser.addOption(TraceOption());
-  const QCommandLineOption set(QStringLiteral("set"), QStringLiteral("установить часы"),
-                               QStringLiteral("ДД.ММ.ГГ чч:мм"));
-  const QCommandLineOption sync(QStringLiteral("sync"),
-                                QStringLiteral("установить часы по часам компьютера"));
-  parser.addOption(set);
-  parser.addOption(sync);
+int RunClock(const Args& args) {
+  const CommandSpec& usage = FindCommand("clock")->usage;
+  CommandParser parser(usage);
+  parser.AddPort();
+  parser.AddJson();
+  parser.AddTrace();
+  parser.AddValue("--set");
+  parser.AddFlag("--sync");
   if (UnquotedClock(args)) {
-    return UsageError(usage, QStringLiteral("дата и время после --set пишутся в кавычках: --set "
-                                            "\"ДД.ММ.ГГ чч:мм\""));
+    return UsageError(usage,
+                      "дата и время после --set пишутся в кавычках: --set "
+                      "\"ДД.ММ.ГГ чч:мм\"");
   }
   int code = 0;
-  if (ParseCommandArgs(parser, usage, args, 0, code) == ParseOutcome::kDone) return code;
-  if (parser.value(PortOption()).isEmpty()) {
-    return UsageError(usage, QStringLiteral("не указан порт (--port ПОРТ)"));
-  }
-  if (parser.isSet(set) && parser.isSet(sync)) {
-    return UsageError(usage, QStringLiteral("--set и --sync не указываются вместе"));
+  if (parser.Parse(args, 0, code) == ParseOutcome::kDone) return code;
+  if (parser.Value("--port").empty()) return UsageError(usage, "не указан порт (--port ПОРТ)");
+  if (parser.IsSet("--set") && parser.IsSet("--sync")) {
+    return UsageError(usage, "--set и --sync не указываются вместе");
   }
 
   // The clock to set, checked before anything goes on the line.
   std::optional<std::string> clock_text;
-  if (parser.isSet(set)) {
-    const QString text = parser.value(set);
+  if (parser.IsSet("--set")) {
+    const std::string text = parser.Value("--set");
     if (!ClockShapeOk(text)) {
-      return UsageError(usage, QStringLiteral("время указывается как \"ДД.ММ.ГГ чч:мм\""));
+      return UsageError(usage, "время указывается как \"ДД.ММ.ГГ чч:мм\"");
     }
-    clock_text = text.toStdString();
+    clock_text = text;
     if (const std::optional<ClockField> field = FirstInvalidClockField(*clock_text)) {
       return UsageError(usage, DecodeCp1251(ClockFieldMessage(*field)));
     }
-  } else if (parser.isSet(sync)) {
+  } else if (parser.IsSet("--sync")) {
     clock_text = PcClockText(std::chrono::system_clock::now());
   }
 
-  const bool json = parser.isSet(JsonOption());
+  const bool json = parser.IsSet("--json");
   const bool setting = clock_text.has_value();
-  TComPort port(parser.value(PortOption()).toStdString());
-  if (!OpenPort(port, parser.isSet(TraceOption()), false)) {
-    if (json) PrintJsonLine(ClockJson(port, std::nullopt, setting, QString()), false);
+  TComPort port(parser.Value("--port"));
+  if (!OpenPort(port, parser.IsSet("--trace"), false)) {
+    if (json) PrintJsonLine(ClockJson(port, std::nullopt, setting, std::string()), false);
     return kExitFailure;
   }
   try {
@@ -333,7 +336,7 @@ int RunClock(const QStringList& args) {
     // A modem state of 0xFF: the window's live cycle leaves the clock alone after it too.
     if (!outcome.usable) {
       outcome.Print();
-      const QString failure = QStringLiteral("Часы недоступны: состояние контроллера неизвестно");
+      const std::string failure = "Часы недоступны: состояние контроллера неизвестно";
       Err(failure);
       if (json) PrintJsonLine(ClockJson(port, std::nullopt, setting, failure), false);
       return kExitFailure;
@@ -342,8 +345,8 @@ int RunClock(const QStringList& args) {
     const ClockReply reply =
         ParseClockReply(setting ? link.SetClock(ClockFromText(*clock_text)) : link.ReadClock());
     if (!reply.ok()) {
-      const QString failure = setting ? QStringLiteral("Контроллер не подтвердил установку часов")
-                                      : QStringLiteral("Контроллер не сообщил показания часов");
+      const std::string failure = setting ? "Контроллер не подтвердил установку часов"
+                                          : "Контроллер не сообщил показания часов";
       Err(failure);
       if (json) PrintJsonLine(ClockJson(port, std::nullopt, setting, failure), false);
       return kExitFailure;

@@ -1,80 +1,79 @@
 // The report command: the configuration of a file as a printable PDF or an HTML page.
-#include <QCommandLineParser>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <memory>
+#include <cerrno>
+#include <cstring>
 
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "report/report_pdf.h"
+#include "cli/pdf_hook.h"
+#include "cli/text.h"
+#include "model/atomic_file.h"
+#include "report/report_html.h"
 
 namespace zt::cli {
 namespace {
 
+PdfWriter g_pdf_writer = nullptr;
+
 enum class Format { kPdf, kHtml, kUnknown };
 
-Format FormatOf(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("pdf")) return Format::kPdf;
-  if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) return Format::kHtml;
+Format FormatOf(const std::string& path) {
+  const std::string suffix = Suffix(path);
+  if (suffix == "pdf") return Format::kPdf;
+  if (suffix == "html" || suffix == "htm") return Format::kHtml;
   return Format::kUnknown;
-}
-
-// Laying out pages needs fonts, which need a GUI application; the command line shows nothing,
-// so it never needs a display either.
-std::unique_ptr<QGuiApplication> MakeGuiApplication() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "zt4410";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 }  // namespace
 
-int RunReport(const QStringList& args) {
-  const CommandSpec& usage = FindCommand(QStringLiteral("report"))->usage;
-  QCommandLineParser parser;
-  const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                  QStringLiteral("файл отчёта: .pdf или .html"),
-                                  QStringLiteral("ОТЧЁТ"));
-  const QCommandLineOption changed(QStringLiteral("changed"),
-                                   QStringLiteral("только параметры, отличные от заводских"));
-  const QCommandLineOption secrets(QStringLiteral("secrets"),
-                                   QStringLiteral("включить PIN код и пароли"));
-  parser.addOptions({output, changed, secrets});
+void SetPdfWriter(PdfWriter writer) {
+  g_pdf_writer = writer;
+}
+
+PdfWriter CurrentPdfWriter() {
+  return g_pdf_writer;
+}
+
+int RunReport(const Args& args) {
+  const CommandSpec& usage = FindCommand("report")->usage;
+  CommandParser parser(usage);
+  parser.AddValue("-o,--output");
+  parser.AddFlag("--changed");
+  parser.AddFlag("--secrets");
   int code = 0;
-  if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
-  const QString out = parser.value(output);
-  if (out.isEmpty()) return UsageError(usage, QStringLiteral("не указан файл отчёта (-o)"));
+  if (parser.Parse(args, 1, code) == ParseOutcome::kDone) return code;
+  const std::string out = parser.Value("--output");
+  if (out.empty()) return UsageError(usage, "не указан файл отчёта (-o)");
   const Format format = FormatOf(out);
   if (format == Format::kUnknown) {
-    return UsageError(usage, QStringLiteral("файл отчёта должен оканчиваться на .pdf или .html"));
+    return UsageError(usage, "файл отчёта должен оканчиваться на .pdf или .html");
+  }
+  if (format == Format::kPdf && g_pdf_writer == nullptr) {
+    return UsageError(usage, "эта сборка программы не создаёт PDF: укажите отчёт .html");
   }
 
-  const QString path = parser.positionalArguments().at(0);
+  const std::string path = parser.Positionals().at(0);
   ConfigImage image;
   if (!LoadConfiguration(path, image)) return kExitFailure;
   report::ReportInfo info;
-  info.file_name = QFileInfo(path).fileName().toStdString();
+  info.file_name = BaseName(path);
   info.date_time = report::ReportDateTime();
-  info.secrets = parser.isSet(secrets);
-  info.changed_only = parser.isSet(changed);
-  const QString html =
-      QString::fromStdString(report::ReportHtml(image, report::FactoryImage(), info));
+  info.secrets = parser.IsSet("--secrets");
+  info.changed_only = parser.IsSet("--changed");
+  const std::string html = report::ReportHtml(image, report::FactoryImage(), info);
 
-  QString error;
+  std::string error;
   bool written = false;
   if (format == Format::kHtml) {
-    written = report::WriteReportHtml(html, out, error);
+    // Through a temporary file, as a configuration is saved.
+    const int failure = WriteFileAtomically(out, html);
+    written = failure == 0;
+    if (!written) error = std::strerror(failure);
   } else {
-    const std::unique_ptr<QGuiApplication> app = MakeGuiApplication();
-    written = report::WriteReportPdf(html, info, out, error);
+    written = g_pdf_writer(html, info, out, error);
   }
   if (!written) {
-    Err(QStringLiteral("Невозможно сохранить файл: ") + out);
-    if (!error.isEmpty()) Err(error);
+    Err("Невозможно сохранить файл: " + out);
+    if (!error.empty()) Err(error);
     return kExitFailure;
   }
   return kExitOk;

@@ -1,8 +1,5 @@
 // The transfer commands: program, read, compare, and the list of ports.
-#include <QCommandLineParser>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTime>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -10,12 +7,14 @@
 #include "cli/commands.h"
 #include "cli/interrupt_hold.h"
 #include "cli/json_output.h"
+#include "cli/local_time.h"
 #include "cli/mixed_blocks.h"
 #include "cli/output.h"
 #include "cli/port_open.h"
 #include "cli/settings_report.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_view.h"
+#include "cli/text.h"
 #include "link/com_port.h"
 #include "link/port_details.h"
 #include "link/probe.h"
@@ -29,54 +28,49 @@ namespace zt::cli {
 namespace {
 
 struct TransferArgs {
-  QString command;
-  QString port;
-  QString file;
+  std::string command;
+  std::string port;
+  std::string file;
   bool json = false;
   bool trace = false;
-  QString backup;        // program: the folder for the backup, empty for none
+  std::string backup;    // program: the folder for the backup, empty for none
   bool changed = false;  // program: only what differs
   bool repeat = false;   // program: one controller after another
 };
 
 // "--port PORT [--json] [--trace] FILE", and for program "[--backup DIR] [--changed]"; returns
 // the exit code when the command is over already.
-std::optional<int> ParseTransferArgs(const QString& name, const QStringList& args,
-                                     TransferArgs& out) {
+std::optional<int> ParseTransferArgs(const std::string& name, const Args& args, TransferArgs& out) {
   const CommandSpec& usage = FindCommand(name)->usage;
-  const bool program = name == QLatin1String("program");
-  QCommandLineParser parser;
-  const QCommandLineOption backup(QStringLiteral("backup"), QStringLiteral("папка для копии"),
-                                  QStringLiteral("ПАПКА"));
-  const QCommandLineOption changed(QStringLiteral("changed"),
-                                   QStringLiteral("только отличающиеся блоки"));
-  const QCommandLineOption repeat(QStringLiteral("repeat"),
-                                  QStringLiteral("контроллеры один за другим"));
-  parser.addOption(PortOption());
-  parser.addOption(JsonOption());
-  parser.addOption(TraceOption());
-  if (program) parser.addOptions({backup, changed, repeat});
-  int code = 0;
-  if (ParseCommandArgs(parser, usage, args, 1, code) == ParseOutcome::kDone) return code;
-  if (!parser.isSet(PortOption()) || parser.value(PortOption()).isEmpty()) {
-    return UsageError(usage, QStringLiteral("не указан порт (--port ПОРТ)"));
+  const bool program = name == "program";
+  CommandParser parser(usage);
+  parser.AddPort();
+  parser.AddJson();
+  parser.AddTrace();
+  if (program) {
+    parser.AddValue("--backup");
+    parser.AddFlag("--changed");
+    parser.AddFlag("--repeat");
   }
+  int code = 0;
+  if (parser.Parse(args, 1, code) == ParseOutcome::kDone) return code;
+  if (parser.Value("--port").empty()) return UsageError(usage, "не указан порт (--port ПОРТ)");
   out = {name,
-         parser.value(PortOption()),
-         parser.positionalArguments().at(0),
-         parser.isSet(JsonOption()),
-         parser.isSet(TraceOption()),
+         parser.Value("--port"),
+         parser.Positionals().at(0),
+         parser.IsSet("--json"),
+         parser.IsSet("--trace"),
          {},
          false};
   if (program) {
-    if (parser.isSet(backup) && parser.value(backup).isEmpty()) {
-      return UsageError(usage, QStringLiteral("не указана папка (--backup ПАПКА)"));
+    if (parser.IsSet("--backup") && parser.Value("--backup").empty()) {
+      return UsageError(usage, "не указана папка (--backup ПАПКА)");
     }
-    out.backup = parser.value(backup);
-    out.changed = parser.isSet(changed);
-    out.repeat = parser.isSet(repeat);
+    out.backup = parser.Value("--backup");
+    out.changed = parser.IsSet("--changed");
+    out.repeat = parser.IsSet("--repeat");
     if (out.repeat && out.json) {
-      return UsageError(usage, QStringLiteral("--json и --repeat не указываются вместе"));
+      return UsageError(usage, "--json и --repeat не указываются вместе");
     }
   }
   return std::nullopt;
@@ -87,8 +81,8 @@ std::optional<int> ParseTransferArgs(const QString& name, const QStringList& arg
 // (the window's text would call a port that is there "not found").
 class OpenedPort {
  public:
-  OpenedPort(const QString& name, bool trace)
-      : port_(name.toStdString()), error_(OpenControllerPort(port_, trace)) {}
+  OpenedPort(const std::string& name, bool trace)
+      : port_(name), error_(OpenControllerPort(port_, trace)) {}
   TComPort& port() { return port_; }
   const std::optional<EComPort>& error() const { return error_; }
   bool RefusedThoughPresent() const {
@@ -103,30 +97,32 @@ class OpenedPort {
   std::optional<EComPort> error_;
 };
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 bool IsProgram(TransferMode mode) {
   return mode == TransferMode::ModeProgram || mode == TransferMode::ModeProgramChanged;
 }
 
-QString InterruptedText(TransferMode mode) {
+std::string InterruptedText(TransferMode mode) {
   switch (mode) {
     case TransferMode::ModeProgram:
     case TransferMode::ModeProgramChanged:
-      return QStringLiteral("Программирование прервано");
+      return "Программирование прервано";
     case TransferMode::ModeRead:
-      return QStringLiteral("Чтение прервано");
+      return "Чтение прервано";
     case TransferMode::ModeCompare:
       break;
   }
-  return QStringLiteral("Сравнение прервано");
+  return "Сравнение прервано";
 }
 
-QString InterruptNotice(TransferMode mode) {
-  return IsProgram(mode) ? QStringLiteral(
-                               "Прерывание: остановка после записи и проверки текущего блока "
-                               "(повторное Ctrl+C прервёт сразу).")
-                         : QStringLiteral(
-                               "Прерывание: остановка после текущего блока (повторное Ctrl+C "
-                               "прервёт сразу).");
+std::string InterruptNotice(TransferMode mode) {
+  return IsProgram(mode) ? "Прерывание: остановка после записи и проверки текущего блока "
+                           "(повторное Ctrl+C прервёт сразу)."
+                         : "Прерывание: остановка после текущего блока (повторное Ctrl+C "
+                           "прервёт сразу).";
 }
 
 // The terminal view that also lets Ctrl+C stop the run between blocks, and keeps ready what a
@@ -134,16 +130,15 @@ QString InterruptNotice(TransferMode mode) {
 class TransferRunView : public TerminalView {
  public:
   TransferRunView(std::FILE* stream, TransferMode mode) : TerminalView(stream), mode_(mode) {
-    InterruptHold::SetLastWords(InterruptedText(mode_) + QLatin1Char('\n'));
+    InterruptHold::SetLastWords(InterruptedText(mode_) + '\n');
   }
   void ShowStep(const std::string& text) override {
     TerminalView::ShowStep(text);
     if (IsProgram(mode_) && WriteBegun() > 0) {
       // Writing block k begins only after the blocks before it were read back equal (or, in a
       // changed-only run, found equal and left alone).
-      InterruptHold::SetLastWords(InterruptedText(mode_) + QLatin1Char('\n') +
-                                  MixedBlocksWarning(WriteBegun() - 1, WriteBegun()) +
-                                  QLatin1Char('\n'));
+      InterruptHold::SetLastWords(InterruptedText(mode_) + '\n' +
+                                  MixedBlocksWarning(WriteBegun() - 1, WriteBegun()) + '\n');
     }
   }
   bool StopRequested() override { return InterruptHold::Requested(); }
@@ -155,7 +150,7 @@ class TransferRunView : public TerminalView {
 struct TransferRun {
   TransferResult result;
   double seconds = 0;
-  QString warning;  // the mixed-blocks warning, when it applies
+  std::string warning;  // the mixed-blocks warning, when it applies
 };
 
 // Runs the engine and prints the outcome, unless it is `held`: the command prints that one
@@ -163,8 +158,7 @@ struct TransferRun {
 TransferRun RunTransfer(OpenedPort& opened, TransferEngine& engine, TransferMode mode,
                         TransferRunView& view, std::optional<TransferOutcome> held) {
   TransferRun run;
-  QElapsedTimer clock;
-  clock.start();
+  const auto start = std::chrono::steady_clock::now();
   if (opened.RefusedThoughPresent()) {
     run.result.outcome = TransferOutcome::kFailed;
     run.result.text = opened.error()->what();
@@ -172,9 +166,9 @@ TransferRun RunTransfer(OpenedPort& opened, TransferEngine& engine, TransferMode
     return run;
   }
   run.result = engine.Run();
-  run.seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+  run.seconds = SecondsSince(start);
   if (run.result.outcome == TransferOutcome::kInterrupted) {
-    run.result.text = ToCp1251(InterruptedText(mode).toStdString());
+    run.result.text = ToCp1251(InterruptedText(mode));
   }
   if (run.result.outcome != held) {
     view.PrintOutcome(run.result);
@@ -182,7 +176,7 @@ TransferRun RunTransfer(OpenedPort& opened, TransferEngine& engine, TransferMode
   opened.ReportOpenError();
   if (IsProgram(mode) && !run.result.finish_sent && !run.result.blocks_written.empty()) {
     run.warning = MixedBlocksWarning(run.result.blocks_done, run.result.blocks_written.back());
-    if (!run.warning.isEmpty()) Err(run.warning);
+    if (!run.warning.empty()) Err(run.warning);
   }
   return run;
 }
@@ -201,33 +195,31 @@ int ExitCodeOf(const TransferResult& result) {
   return kExitFailure;
 }
 
-QString OutcomeName(TransferOutcome outcome) {
+const char* OutcomeName(TransferOutcome outcome) {
   switch (outcome) {
     case TransferOutcome::kSuccess:
-      return QStringLiteral("success");
+      return "success";
     case TransferOutcome::kDiffers:
-      return QStringLiteral("differs");
+      return "differs";
     case TransferOutcome::kInterrupted:
-      return QStringLiteral("interrupted");
+      return "interrupted";
     case TransferOutcome::kFailed:
       break;
   }
-  return QStringLiteral("failed");
+  return "failed";
 }
 
 nlohmann::json TransferJson(const TransferArgs& a, const TransferRun& run) {
   nlohmann::json json{
-      {"command", Utf8Of(a.command)},
-      {"port", Utf8Of(a.port)},
-      {"outcome", Utf8Of(OutcomeName(run.result.outcome))},
-      {"text", Utf8Of(DecodeCp1251(run.result.text))},
+      {"command", a.command},
+      {"port", a.port},
+      {"outcome", OutcomeName(run.result.outcome)},
+      {"text", DecodeCp1251(run.result.text)},
       {"blocks_done", run.result.blocks_done},
       {"seconds", std::round(run.seconds * 1000.0) / 1000.0},
   };
-  if (!run.warning.isEmpty()) json["warning"] = Utf8Of(run.warning);
-  if (!run.result.backup_path.empty()) {
-    json["backup"] = Utf8Of(QFile::decodeName(run.result.backup_path.c_str()));
-  }
+  if (!run.warning.empty()) json["warning"] = run.warning;
+  if (!run.result.backup_path.empty()) json["backup"] = run.result.backup_path;
   return json;
 }
 
@@ -279,10 +271,8 @@ int RunProgramRepeat(const TransferArgs& a, const ConfigImage& file_image) {
   const TransferMode mode =
       a.changed ? TransferMode::ModeProgramChanged : TransferMode::ModeProgram;
   InterruptHold hold(
-      QStringLiteral("Прерывание: остановка после текущего контроллера (повторное "
-                     "Ctrl+C прервёт сразу)."));
-  Out(QStringLiteral("Ожидание контроллера на порту ") + a.port +
-      QStringLiteral(" (завершить: Ctrl+C)"));
+      "Прерывание: остановка после текущего контроллера (повторное Ctrl+C прервёт сразу).");
+  Out("Ожидание контроллера на порту " + a.port + " (завершить: Ctrl+C)");
   int programmed = 0;
   int failed = 0;
   std::string version;
@@ -291,45 +281,43 @@ int RunProgramRepeat(const TransferArgs& a, const ConfigImage& file_image) {
     TransferRunView view(stdout, mode);
     view.SetStepLines(false);
     TransferEngine engine(opened.port(), image, mode, view);
-    if (!a.backup.isEmpty()) engine.SetBackupDirectory(FileName(a.backup));
-    QElapsedTimer clock;
-    clock.start();
+    if (!a.backup.empty()) engine.SetBackupDirectory(a.backup);
+    const auto start = std::chrono::steady_clock::now();
     TransferResult result = engine.Run();
     ClearTransient();
     if (result.outcome == TransferOutcome::kInterrupted) {
-      result.text = ToCp1251(InterruptedText(mode).toStdString());
+      result.text = ToCp1251(InterruptedText(mode));
     }
     const bool success = result.outcome == TransferOutcome::kSuccess;
     (success ? programmed : failed) += 1;
-    const QString line =
-        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
-        PrintableText(DecodeCp1251(version)).trimmed() + QLatin1Char(' ') +
-        PrintableText(DecodeCp1251(result.text)) +
-        QStringLiteral(" %1 с").arg(static_cast<double>(clock.elapsed()) / 1000.0, 0, 'f', 1);
+    const std::string line =
+        LocalTime::Now().Text() + ' ' + Trimmed(PrintableText(DecodeCp1251(version))) + ' ' +
+        PrintableText(DecodeCp1251(result.text)) + ' ' + Fixed(SecondsSince(start), 1) + " с";
     if (success) {
       Out(line);
     } else {
       Err(Coloured(line, false, UseColour(stderr)));
     }
     if (!result.backup_path.empty()) {
-      Out(QStringLiteral("Резервная копия: ") + QFile::decodeName(result.backup_path.c_str()));
+      Out("Резервная копия: " + result.backup_path);
     }
     if (!result.finish_sent && !result.blocks_written.empty()) {
       Err(MixedBlocksWarning(result.blocks_done, result.blocks_written.back()));
     }
     // The bell calls the worker back to the bench.
-    if (IsTerminal(stdout)) WriteBytes(stdout, QByteArrayLiteral("\a"));
+    if (IsTerminal(stdout)) Write(stdout, "\a");
     if (result.outcome == TransferOutcome::kInterrupted) break;
-    Out(QStringLiteral("Отключите контроллер и подключите следующий"));
+    Out("Отключите контроллер и подключите следующий");
     if (!WaitUntil(opened.port(), false, version)) break;
   }
-  Out(QStringLiteral("Запрограммировано: %1, с ошибками: %2").arg(programmed).arg(failed));
+  Out("Запрограммировано: " + std::to_string(programmed) +
+      ", с ошибками: " + std::to_string(failed));
   return failed == 0 ? kExitOk : kExitFailure;
 }
 
-int RunProgram(const QStringList& args) {
+int RunProgram(const Args& args) {
   TransferArgs a;
-  if (auto code = ParseTransferArgs(QStringLiteral("program"), args, a)) return *code;
+  if (auto code = ParseTransferArgs("program", args, a)) return *code;
   ConfigImage image;
   if (!LoadConfiguration(a.file, image)) return kExitFailure;
   if (a.repeat) return RunProgramRepeat(a, image);
@@ -339,29 +327,28 @@ int RunProgram(const QStringList& args) {
   InterruptHold hold(InterruptNotice(mode));
   TransferRunView view(PeopleStream(a), mode);
   TransferEngine engine(opened.port(), image, mode, view);
-  if (!a.backup.isEmpty()) engine.SetBackupDirectory(FileName(a.backup));
+  if (!a.backup.empty()) engine.SetBackupDirectory(a.backup);
   const TransferRun run = RunTransfer(opened, engine, mode, view, std::nullopt);
   if (!run.result.backup_path.empty()) {
-    Write(PeopleStream(a), QStringLiteral("Резервная копия: ") +
-                               QFile::decodeName(run.result.backup_path.c_str()) +
-                               QLatin1Char('\n'));
+    Write(PeopleStream(a), "Резервная копия: " + run.result.backup_path + '\n');
   }
   if (a.json) PrintJson(TransferJson(a, run));
   return ExitCodeOf(run.result);
 }
 
-int RunRead(const QStringList& args) {
+int RunRead(const Args& args) {
   TransferArgs a;
-  if (auto code = ParseTransferArgs(QStringLiteral("read"), args, a)) return *code;
-  const CommandSpec& usage = FindCommand(QStringLiteral("read"))->usage;
+  if (auto code = ParseTransferArgs("read", args, a)) return *code;
+  const CommandSpec& usage = FindCommand("read")->usage;
   if (a.json && IsStdStream(a.file)) {
-    return UsageError(usage, QStringLiteral("--json и вывод файла в стандартный вывод (-) "
-                                            "не указываются вместе"));
+    return UsageError(usage,
+                      "--json и вывод файла в стандартный вывод (-) "
+                      "не указываются вместе");
   }
   if (auto refused = BinaryToStdoutRefused(a.file)) return UsageError(usage, *refused);
   // Seconds of reading are not spent on a file that cannot take the result.
-  if (!IsStdStream(a.file) && CheckFileWritable(FileName(a.file)) != 0) {
-    Err(QStringLiteral("Невозможно сохранить файл: ") + a.file);
+  if (!IsStdStream(a.file) && CheckFileWritable(a.file) != 0) {
+    Err("Невозможно сохранить файл: " + a.file);
     return kExitFailure;
   }
   ConfigImage image;
@@ -378,16 +365,16 @@ int RunRead(const QStringList& args) {
       view.PrintOutcome(run.result);
     } else {
       run.result.outcome = TransferOutcome::kFailed;
-      run.result.text = ToCp1251("Невозможно сохранить файл: ") + FileName(a.file);
+      run.result.text = ToCp1251("Невозможно сохранить файл: " + a.file);
     }
   }
   if (a.json) PrintJson(TransferJson(a, run));
   return ExitCodeOf(run.result);
 }
 
-int RunCompare(const QStringList& args) {
+int RunCompare(const Args& args) {
   TransferArgs a;
-  if (auto code = ParseTransferArgs(QStringLiteral("compare"), args, a)) return *code;
+  if (auto code = ParseTransferArgs("compare", args, a)) return *code;
   ConfigImage image;
   if (!LoadConfiguration(a.file, image)) return kExitFailure;
   OpenedPort opened(a.port, a.trace);
@@ -412,7 +399,7 @@ int RunCompare(const QStringList& args) {
   }
   view.PrintOutcome(run.result);
   const std::vector<Difference> differences = Differences(controller.image, image);
-  if (!controller.Whole()) Err(QString::fromUtf8(kDifferencesMayBeIncomplete));
+  if (!controller.Whole()) Err(kDifferencesMayBeIncomplete);
   if (a.json) {
     nlohmann::json json = TransferJson(a, run);
     json["complete"] = controller.Whole();
@@ -421,45 +408,38 @@ int RunCompare(const QStringList& args) {
     return kExitDiffers;
   }
   if (controller.Whole() && differences.empty()) {
-    Out(QString::fromUtf8(kOnlyUnsettledBytesDiffer));
+    Out(kOnlyUnsettledBytesDiffer);
   }
   for (const Difference& d : differences) Out(DifferenceLine(d));
   return kExitDiffers;
 }
 
-int RunPorts(const QStringList& args) {
-  const CommandSpec& usage = FindCommand(QStringLiteral("ports"))->usage;
-  QCommandLineParser parser;
-  const QCommandLineOption details({QStringLiteral("l"), QStringLiteral("long")},
-                                   QStringLiteral("подробно"));
-  const QCommandLineOption probe(QStringLiteral("probe"),
-                                 QStringLiteral("опросить порты: где отвечает контроллер"));
-  parser.addOptions({details, probe});
+int RunPorts(const Args& args) {
+  const CommandSpec& usage = FindCommand("ports")->usage;
+  CommandParser parser(usage);
+  parser.AddFlag("-l,--long");
+  parser.AddFlag("--probe");
   int code = 0;
-  if (ParseCommandArgs(parser, usage, args, kAnyPositionals, code) == ParseOutcome::kDone) {
-    return code;
-  }
-  const QStringList given = parser.positionalArguments();
-  if (parser.isSet(probe) && parser.isSet(details)) {
-    return UsageError(usage, QStringLiteral("-l и --probe не указываются вместе"));
-  }
-  if (!parser.isSet(probe)) {
-    if (!given.isEmpty()) return UsageError(usage, QStringLiteral("лишние аргументы"));
-    if (parser.isSet(details)) {
-      for (const QString& line : PortDetailLines(ListPortDetails())) Out(line);
+  if (parser.Parse(args, kAnyPositionals, code) == ParseOutcome::kDone) return code;
+  const Args& given = parser.Positionals();
+  const bool probe = parser.IsSet("--probe");
+  const bool details = parser.IsSet("--long");
+  if (probe && details) return UsageError(usage, "-l и --probe не указываются вместе");
+  if (!probe) {
+    if (!given.empty()) return UsageError(usage, "лишние аргументы");
+    if (details) {
+      for (const std::string& line : PortDetailLines(ListPortDetails())) Out(line);
     } else {
-      for (const std::string& name : TComPort::EnumComPorts()) Out(QString::fromStdString(name));
+      for (const std::string& name : TComPort::EnumComPorts()) Out(name);
     }
     return kExitOk;
   }
-  std::vector<std::string> names;
-  for (const QString& name : given) names.push_back(name.toStdString());
+  std::vector<std::string> names = given;
   if (names.empty()) names = TComPort::EnumComPorts();
   // One identification request a port, all ports at once: about half a second in all.
   bool found = false;
   for (const ProbeResult& r : ProbePorts(names)) {
-    Out(QString::fromStdString(r.port) + QStringLiteral(": ") +
-        PrintableText(QString::fromUtf8(ProbeText(r))));
+    Out(r.port + ": " + PrintableText(ProbeText(r)));
     found = found || r.Found();
   }
   return found ? kExitOk : kExitFailure;

@@ -1,7 +1,5 @@
 #include "cli/json_output.h"
 
-#include <QString>
-
 #include "cli/output.h"
 
 namespace zt::cli {
@@ -10,7 +8,7 @@ void PrintJson(const nlohmann::json& json, bool compact) {
   // Texts are valid UTF-8 already; a stray byte would be replaced rather than end the program.
   const std::string text =
       json.dump(compact ? -1 : 4, ' ', false, nlohmann::json::error_handler_t::replace);
-  Write(stdout, QString::fromStdString(text) + QLatin1Char('\n'));
+  Write(stdout, text + '\n');
 }
 
 }  // namespace zt::cli

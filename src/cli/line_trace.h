@@ -2,9 +2,9 @@
 // stderr, so an installer can see a noisy or silent line.
 #pragma once
 
-#include <QString>
-#include <QTime>
+#include <string>
 
+#include "cli/local_time.h"
 #include "link/com_port.h"
 
 namespace zt::cli {
@@ -13,7 +13,7 @@ namespace zt::cli {
 // return that ends a line is left out, any other byte outside printable ASCII shows as \xNN. A
 // read that brought fewer characters than asked says "(4 из 23)", one that brought none
 // "(тишина)".
-QString TraceLine(const PortTraffic& traffic, const QTime& time);
+std::string TraceLine(const PortTraffic& traffic, const LocalTime& time);
 
 // Traces every Write and Read of the port from now on.
 void TracePort(TComPort& port);

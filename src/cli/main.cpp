@@ -1,10 +1,21 @@
 // zt4410: the command line of the ZT4410 programmer. See docs/cli.md.
-#include <QStringList>
-
 #include "cli/commands.h"
+#include "cli/console.h"
+
+#ifdef ZT_CLI_PDF
+#include "cli/pdf_hook.h"
+
+namespace zt::cli {
+// pdf_writer.cpp: QtGui's page layout, linked into this program only.
+bool WriteReportPdfWithQt(const std::string& html, const report::ReportInfo& info,
+                          const std::string& path, std::string& error);
+}  // namespace zt::cli
+#endif
 
 int main(int argc, char* argv[]) {
-  QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  return zt::cli::RunCli(args);
+  zt::cli::PrepareConsole();
+#ifdef ZT_CLI_PDF
+  zt::cli::SetPdfWriter(&zt::cli::WriteReportPdfWithQt);
+#endif
+  return zt::cli::RunCli(zt::cli::ProgramArgs(argc, argv));
 }

@@ -1,40 +1,35 @@
 #include "cli/mixed_blocks.h"
 
-#include <QStringList>
+#include <vector>
 
+#include "cli/text.h"
 #include "link/transfer.h"
 
 namespace zt::cli {
 namespace {
 
 // "блок 3 новый" / "блоки 1–2 новые".
-QString Blocks(int first, int last, const QString& one, const QString& many) {
-  if (first == last) return QStringLiteral("блок %1 ").arg(first) + one;
-  return QStringLiteral("блоки %1–%2 ").arg(first).arg(last) + many;
+std::string Blocks(int first, int last, const std::string& one, const std::string& many) {
+  if (first == last) return "блок " + std::to_string(first) + " " + one;
+  return "блоки " + std::to_string(first) + "–" + std::to_string(last) + " " + many;
 }
 
 }  // namespace
 
-QString MixedBlocksWarning(int verified, int write_begun) {
+std::string MixedBlocksWarning(int verified, int write_begun) {
   if (write_begun < 1) return {};
   constexpr int kBlocks = TransferEngine::kBlocks;
-  QStringList parts;
-  if (verified >= 1) {
-    parts << Blocks(1, verified, QStringLiteral("новый"), QStringLiteral("новые"));
-  }
+  std::vector<std::string> parts;
+  if (verified >= 1) parts.push_back(Blocks(1, verified, "новый", "новые"));
   int old_from = verified + 1;
   if (write_begun > verified) {
-    parts << QStringLiteral("блок %1 записан не полностью").arg(write_begun);
+    parts.push_back("блок " + std::to_string(write_begun) + " записан не полностью");
     old_from = write_begun + 1;
   }
-  if (old_from <= kBlocks) {
-    parts << Blocks(old_from, kBlocks, QStringLiteral("прежний"), QStringLiteral("прежние"));
-  }
-  return QStringLiteral(
-             "Внимание: программирование не завершено, в контроллере смесь старой и "
-             "новой конфигурации: ") +
-         parts.join(QStringLiteral(", ")) +
-         QStringLiteral(". Запрограммируйте контроллер ещё раз.");
+  if (old_from <= kBlocks) parts.push_back(Blocks(old_from, kBlocks, "прежний", "прежние"));
+  return "Внимание: программирование не завершено, в контроллере смесь старой и новой "
+         "конфигурации: " +
+         Join(parts, ", ") + ". Запрограммируйте контроллер ещё раз.";
 }
 
 }  // namespace zt::cli

@@ -1,7 +1,7 @@
 // What a program run that stopped part-way left in the controller.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace zt::cli {
 
@@ -9,6 +9,6 @@ namespace zt::cli {
 // blocks 1..`verified` were written and read back equal, block `write_begun` (when it is beyond
 // `verified`) may hold part of the new bytes, the rest are as they were. An empty text when no
 // block write had begun.
-QString MixedBlocksWarning(int verified, int write_begun);
+std::string MixedBlocksWarning(int verified, int write_begun);
 
 }  // namespace zt::cli

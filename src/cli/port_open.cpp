@@ -3,6 +3,7 @@
 #include "cli/line_trace.h"
 #include "cli/output.h"
 #include "cli/terminal_text.h"
+#include "cli/text.h"
 
 namespace zt::cli {
 
@@ -18,31 +19,25 @@ std::optional<EComPort> OpenControllerPort(TComPort& port, bool trace) {
 }
 
 void PrintPortError(const TComPort& port, const EComPort& error) {
-  Err(QString::fromStdString(port.Port()) + QStringLiteral(": ") +
-      QString::fromLocal8Bit(error.what()));
-  if (const char* reason = PortErrorHint(error)) Err(QString::fromUtf8(reason));
+  Err(port.Port() + ": " + error.what());
+  if (const char* reason = PortErrorHint(error)) Err(reason);
 }
 
-QStringList PortDetailLines(const std::vector<PortDetails>& ports) {
-  QStringList lines;
+std::vector<std::string> PortDetailLines(const std::vector<PortDetails>& ports) {
+  std::vector<std::string> lines;
   for (const PortDetails& port : ports) {
-    lines << QString::fromStdString(port.name) + QStringLiteral("  ") +
-                 QString::fromStdString(port.location);
+    lines.push_back(port.name + "  " + port.location);
     const auto item = [&lines](const char* label, const std::string& value) {
-      if (!value.empty()) {
-        lines << QStringLiteral("  ") + QString::fromUtf8(label) + QStringLiteral(": ") +
-                     PrintableText(QString::fromStdString(value));
-      }
+      if (!value.empty()) lines.push_back("  " + std::string(label) + ": " + PrintableText(value));
     };
     item("описание", port.description);
     item("изготовитель", port.manufacturer);
     item("серийный номер", port.serial_number);
     if (port.vendor_id || port.product_id) {
       const auto hex = [](const std::optional<unsigned>& id) {
-        return id ? QString::asprintf("%04x", *id) : QStringLiteral("----");
+        return id ? Hex(*id, 4, false) : std::string("----");
       };
-      lines << QStringLiteral("  VID:PID: ") + hex(port.vendor_id) + QLatin1Char(':') +
-                   hex(port.product_id);
+      lines.push_back("  VID:PID: " + hex(port.vendor_id) + ":" + hex(port.product_id));
     }
   }
   return lines;

@@ -1,8 +1,8 @@
 // Opening the controller's port for a command, and saying why it would not open.
 #pragma once
 
-#include <QStringList>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "link/com_port.h"
@@ -18,6 +18,6 @@ std::optional<EComPort> OpenControllerPort(TComPort& port, bool trace);
 void PrintPortError(const TComPort& port, const EComPort& error);
 
 // `ports -l`: each port's name and device, then what the system knows of it, one item a line.
-QStringList PortDetailLines(const std::vector<PortDetails>& ports);
+std::vector<std::string> PortDetailLines(const std::vector<PortDetails>& ports);
 
 }  // namespace zt::cli

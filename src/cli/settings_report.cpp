@@ -8,18 +8,14 @@
 namespace zt::cli {
 namespace {
 
-QString Utf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString PageCaption(const Setting& setting) {
-  return QString::fromUtf8(kPages[setting.page].caption);
+std::string PageCaption(const Setting& setting) {
+  return kPages[setting.page].caption;
 }
 
 }  // namespace
 
-QString SettingText(const Setting& setting, const SettingValue& value) {
-  return PrintableText(Utf8(setting.DisplayText(value)));
+std::string SettingText(const Setting& setting, const SettingValue& value) {
+  return PrintableText(setting.DisplayText(value));
 }
 
 nlohmann::json SettingJson(const Setting& setting, const SettingValue& value) {
@@ -41,17 +37,16 @@ nlohmann::json SettingJson(const Setting& setting, const SettingValue& value) {
   return setting.DisplayText(value);
 }
 
-QStringList ShowLines(const ConfigImage& image) {
-  QStringList lines;
+std::vector<std::string> ShowLines(const ConfigImage& image) {
+  std::vector<std::string> lines;
   int page = kNoPage;
   for (const Setting& setting : SettingsCatalogue()) {
     if (setting.page != page) {
-      if (!lines.isEmpty()) lines << QString();
-      lines << PageCaption(setting);
+      if (!lines.empty()) lines.emplace_back();
+      lines.push_back(PageCaption(setting));
       page = setting.page;
     }
-    lines << QStringLiteral("  ") + Utf8(setting.Title()) + QStringLiteral(": ") +
-                 SettingText(setting, setting.get(image));
+    lines.push_back("  " + setting.Title() + ": " + SettingText(setting, setting.get(image)));
   }
   return lines;
 }
@@ -83,11 +78,10 @@ nlohmann::json DifferencesJson(const std::vector<Difference>& differences, const
   return array;
 }
 
-QString DifferenceLine(const Difference& difference) {
+std::string DifferenceLine(const Difference& difference) {
   const Setting& setting = *difference.setting;
-  return PageCaption(setting) + QStringLiteral(" / ") + Utf8(setting.Title()) +
-         QStringLiteral(": ") + SettingText(setting, difference.first) + QStringLiteral(" | ") +
-         SettingText(setting, difference.second);
+  return PageCaption(setting) + " / " + setting.Title() + ": " +
+         SettingText(setting, difference.first) + " | " + SettingText(setting, difference.second);
 }
 
 }  // namespace zt::cli

@@ -1,9 +1,8 @@
 // What `show`, `show --json`, `diff` and `compare` print, made from the settings catalogue.
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "model/blocks.h"
@@ -13,18 +12,18 @@
 namespace zt::cli {
 
 // Each page's caption, then its settings as "  label: value", a blank line between pages.
-QStringList ShowLines(const ConfigImage& image);
+std::vector<std::string> ShowLines(const ConfigImage& image);
 
 // Every setting under its key; see docs/cli.md for the shape. Object members come in the order
 // of their names.
 nlohmann::json SettingsJson(const ConfigImage& image);
 
-// A setting's value for people (one terminal line) and for scripts.
-QString SettingText(const Setting& setting, const SettingValue& value);
+// A setting's value for people (one terminal line, UTF-8) and for scripts.
+std::string SettingText(const Setting& setting, const SettingValue& value);
 nlohmann::json SettingJson(const Setting& setting, const SettingValue& value);
 
 // "caption / label: first | second".
-QString DifferenceLine(const Difference& difference);
+std::string DifferenceLine(const Difference& difference);
 // [{"page", "label", "key", <first>, <second>}], the values named as the caller says ("first"
 // and "second" for two files, "controller" and "file" for compare).
 nlohmann::json DifferencesJson(const std::vector<Difference>& differences, const char* first,

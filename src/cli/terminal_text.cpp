@@ -1,26 +1,24 @@
 #include "cli/terminal_text.h"
 
-#include <QStringDecoder>
+#include "cli/text.h"
+#include "model/cp1251.h"
 
 namespace zt::cli {
 
-QString DecodeCp1251(const std::string& bytes) {
-  QStringDecoder decoder("windows-1251");
-  return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+std::string DecodeCp1251(std::string_view bytes) {
+  return FromCp1251(bytes);
 }
 
-QString PrintableText(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) {
-      out += QString::asprintf("\\x%02X", static_cast<unsigned>(u));
+std::string PrintableText(std::string_view utf8) {
+  std::u32string out;
+  for (char32_t c : CodePoints(utf8)) {
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+      for (char h : "\\x" + Hex(static_cast<unsigned>(c), 2, true)) out += static_cast<char32_t>(h);
     } else {
       out += c;
     }
   }
-  return out;
+  return Utf8(out);
 }
 
 }  // namespace zt::cli

@@ -12,10 +12,9 @@ constexpr int kBarWidth = 32;
 
 }  // namespace
 
-QString Coloured(const QString& line, bool success, bool colour) {
+std::string Coloured(const std::string& line, bool success, bool colour) {
   if (!colour) return line;
-  return (success ? QStringLiteral("\x1b[34m") : QStringLiteral("\x1b[31m")) + line +
-         QStringLiteral("\x1b[0m");
+  return (success ? "\x1b[34m" : "\x1b[31m") + line + "\x1b[0m";
 }
 
 TerminalView::TerminalView(std::FILE* stream, bool terminal)
@@ -39,7 +38,7 @@ void TerminalView::ShowStep(const std::string& text) {
       block_ = k;
     }
   }
-  if (step_lines_) Write(stream_, PrintableText(DecodeCp1251(text)) + QLatin1Char('\n'));
+  if (step_lines_) Write(stream_, PrintableText(DecodeCp1251(text)) + '\n');
 }
 
 void TerminalView::ShowOutcome(const std::string&, bool) {
@@ -50,17 +49,17 @@ void TerminalView::PrintOutcome(const TransferResult& result) const {
   const bool failure =
       result.outcome == TransferOutcome::kFailed || result.outcome == TransferOutcome::kInterrupted;
   std::FILE* stream = failure ? stderr : stream_;
-  const QString line = PrintableText(DecodeCp1251(result.text));
-  Write(stream, Coloured(line, result.outcome == TransferOutcome::kSuccess, UseColour(stream)) +
-                    QLatin1Char('\n'));
+  const std::string line = PrintableText(DecodeCp1251(result.text));
+  Write(stream,
+        Coloured(line, result.outcome == TransferOutcome::kSuccess, UseColour(stream)) + '\n');
 }
 
 void TerminalView::ShowProgress(int done, int total) {
   // Without a terminal the step lines alone tell the progress.
   if (!terminal_) return;
-  QString bar = QString::fromStdString(ProgressBar(done, total, kBarWidth));
+  std::string bar = ProgressBar(done, total, kBarWidth);
   if (block_ > 0) {
-    bar += QStringLiteral("  блок %1 из %2").arg(block_).arg(TransferEngine::kBlocks);
+    bar += "  блок " + std::to_string(block_) + " из " + std::to_string(TransferEngine::kBlocks);
   }
   ShowTransient(stream_, bar);
 }

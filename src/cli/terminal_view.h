@@ -3,7 +3,6 @@
 // and the outcome in the window's colours.
 #pragma once
 
-#include <QString>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +50,6 @@ class TerminalView : public TransferView {
 };
 
 // Red or blue around a line when `colour`.
-QString Coloured(const QString& line, bool success, bool colour);
+std::string Coloured(const std::string& line, bool success, bool colour);
 
 }  // namespace zt::cli

@@ -1,6 +1,8 @@
 #include "report/report_html.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -231,6 +233,19 @@ class Writer {
 };
 
 }  // namespace
+
+std::string ReportDateTime() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+#ifdef _WIN32
+  localtime_s(&tm, &now);
+#else
+  localtime_r(&now, &tm);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%d.%m.%Y %H:%M", &tm);
+  return text;
+}
 
 std::string ReportHtml(const ConfigImage& image, const ConfigImage& factory,
                        const ReportInfo& info) {

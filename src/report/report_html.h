@@ -25,6 +25,9 @@ struct ReportInfo {
   bool changed_only = false;  // list only the settings that differ from `factory`
 };
 
+// The date and time a report made now prints, in the form "13.12.2026 06:45" (local time).
+std::string ReportDateTime();
+
 // The whole page, UTF-8. Texts from the image are escaped; control characters show as \xNN
 // (they are not allowed in XML, and would break the one-line cells anyway).
 std::string ReportHtml(const ConfigImage& image, const ConfigImage& factory,

@@ -1,7 +1,6 @@
 #include "report/report_pdf.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -23,10 +22,6 @@ QString Utf8(const std::string& text) {
 }
 
 }  // namespace
-
-std::string ReportDateTime() {
-  return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")).toStdString();
-}
 
 void SetReportPageLayout(QPagedPaintDevice& device) {
   device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,

@@ -11,9 +11,6 @@
 
 namespace zt::report {
 
-// The date and time a report made now prints, in the form "13.12.2026 06:45".
-std::string ReportDateTime();
-
 // Gives `device` A4 portrait with the report's margins (the print dialog may change them after).
 void SetReportPageLayout(QPagedPaintDevice& device);
 

@@ -114,10 +114,10 @@ TEST(Catalogue, OneChangedFieldIsOneSettingShownAsTheWindowWould) {
     const Setting& setting = *differences[0].setting;
     EXPECT_STREQ(kPages[setting.page].caption, c.page);
     EXPECT_EQ(setting.Title(), c.label);
-    EXPECT_EQ(SettingText(setting, differences[0].second), QString::fromUtf8(c.text));
-    EXPECT_EQ(DifferenceLine(differences[0]),
-              QString::fromUtf8(c.page) + " / " + QString::fromUtf8(c.label) + ": " +
-                  SettingText(setting, differences[0].first) + " | " + QString::fromUtf8(c.text));
+    EXPECT_EQ(SettingText(setting, differences[0].second), c.text);
+    EXPECT_EQ(DifferenceLine(differences[0]), std::string(c.page) + " / " + c.label + ": " +
+                                                  SettingText(setting, differences[0].first) +
+                                                  " | " + c.text);
   }
 }
 
@@ -134,7 +134,7 @@ TEST(Catalogue, EveryByteOfATextIsShownSafelyAndKeptExactlyInJson) {
     ConfigImage image = DefaultImage();
     Input(image, 1).set_name(std::string(1, static_cast<char>(b)));
     const SettingValue value = name->get(image);
-    for (QChar c : SettingText(*name, value)) {
+    for (QChar c : QString::fromStdString(SettingText(*name, value))) {
       EXPECT_FALSE(c.unicode() < 0x20 || c.unicode() == 0x7F ||
                    (c.unicode() >= 0x80 && c.unicode() < 0xA0));
     }

@@ -184,10 +184,12 @@ TEST_F(CliPorts, TraceShowsEveryLineWithItsTime) {
 TEST_F(CliPorts, TraceLineShowsShortRepliesAndStrayBytes) {
   const std::uint8_t partial[] = {'2', '1', '0', '4'};
   const std::uint8_t odd[] = {'1', '2', 0x1b, '\n'};
-  EXPECT_EQ(cli::TraceLine({PortTraffic::Direction::kReceived, partial, 4, 23}, QTime(1, 2, 3, 4)),
+  EXPECT_EQ(cli::TraceLine({PortTraffic::Direction::kReceived, partial, 4, 23},
+                           cli::LocalTime{1, 2, 3, 4}),
             "01:02:03.004 < 2104 (4 из 23)");
-  EXPECT_EQ(cli::TraceLine({PortTraffic::Direction::kReceived, odd, 4, 4}, QTime(1, 2, 3, 4)),
-            "01:02:03.004 < 12\\x1B\\x0A");
+  EXPECT_EQ(
+      cli::TraceLine({PortTraffic::Direction::kReceived, odd, 4, 4}, cli::LocalTime{1, 2, 3, 4}),
+      "01:02:03.004 < 12\\x1B\\x0A");
 }
 
 TEST_F(CliPorts, WatchGoesOnThroughAnUnpluggedAdapter) {
@@ -230,10 +232,10 @@ TEST_F(CliPorts, LongPortListingNamesWhatTheSystemKnows) {
               "Silicon Labs", "0001",         0x10c4,
               0xea60};
   EXPECT_EQ(cli::PortDetailLines(ports),
-            (QStringList{"ttyS0  /dev/ttyS0", "ttyUSB0  /dev/ttyUSB0",
-                         "  описание: CP2102 USB to UART Bridge Controller",
-                         "  изготовитель: Silicon Labs", "  серийный номер: 0001",
-                         "  VID:PID: 10c4:ea60"}));
+            (std::vector<std::string>{"ttyS0  /dev/ttyS0", "ttyUSB0  /dev/ttyUSB0",
+                                      "  описание: CP2102 USB to UART Bridge Controller",
+                                      "  изготовитель: Silicon Labs", "  серийный номер: 0001",
+                                      "  VID:PID: 10c4:ea60"}));
   // On this machine: every port of the short list, each heading a block of the long one.
   const CliRun brief = RunZt4410({"ports"});
   const CliRun full = RunZt4410({"ports", "-l"});

@@ -23,6 +23,12 @@ namespace {
 
 using test::DefaultImage;
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
+}
+
 std::string Cp1251(const QString& text) {
   QStringEncoder encoder("windows-1251");
   return QByteArray(encoder.encode(text)).toStdString();
@@ -102,13 +108,13 @@ TEST(SettingsProperty, ShowJsonAppliedToAFactoryFileGivesEverySettingBack) {
   for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE(seed);
     const ConfigImage a = RandomImage(seed);
-    QStringList faults;
+    std::vector<std::string> faults;
     const std::vector<SettingAssignment> assignments = TemplateAssignments(SettingsJson(a), faults);
-    ASSERT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    ASSERT_TRUE(faults.empty()) << Joined(faults);
     ConfigImage b = DefaultImage();
     faults = ApplySettings(assignments, b);
-    ASSERT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-    for (const Difference& d : Differences(a, b)) ADD_FAILURE() << DifferenceLine(d).toStdString();
+    ASSERT_TRUE(faults.empty()) << Joined(faults);
+    for (const Difference& d : Differences(a, b)) ADD_FAILURE() << DifferenceLine(d);
   }
 }
 
@@ -209,18 +215,21 @@ TEST(SettingsProperty, SetChangesExactlyItsOwnSettingsBits) {
     owned[&s].merge(BitsRead(s, zeros));
     owned[&s].merge(BitsRead(s, ones));
   }
-  for (const QString& key : SettingKeys()) {
-    const Setting* s = SettingOfKey(key);
+  for (const std::string& key_text : SettingKeys()) {
+    const QString key = QString::fromStdString(key_text);
+    const Setting* s = SettingOfKey(key_text);
     ASSERT_NE(s, nullptr);
     for (const ConfigImage& base : bases) {
       for (const QString& value : Samples(*s, key)) {
         SCOPED_TRACE((key + " = " + value).toStdString());
         ConfigImage image = base;
-        const QStringList faults = ApplySettings({{key, value}}, image);
+        const std::vector<std::string> faults =
+            ApplySettings({{key_text, value.toStdString()}}, image);
         // The window's rules between settings may refuse a value on a drawn image.
-        if (!faults.isEmpty()) {
-          EXPECT_TRUE(faults.front().contains("граница") || faults.front().contains("зоне"))
-              << faults.join('\n').toStdString();
+        if (!faults.empty()) {
+          EXPECT_TRUE(faults.front().find("граница") != std::string::npos ||
+                      faults.front().find("зоне") != std::string::npos)
+              << Joined(faults);
           EXPECT_TRUE(image == base);
           continue;
         }
@@ -228,16 +237,16 @@ TEST(SettingsProperty, SetChangesExactlyItsOwnSettingsBits) {
           EXPECT_TRUE(owned[s].contains(bit)) << "bit " << bit;
         }
         for (const Difference& d : Differences(base, image)) {
-          EXPECT_EQ(d.setting, s) << DifferenceLine(d).toStdString();
+          EXPECT_EQ(d.setting, s) << DifferenceLine(d);
         }
         // What show --json now prints for the key means the value given.
-        QStringList ignored;
+        std::vector<std::string> ignored;
         std::vector<SettingAssignment> shown = TemplateAssignments(SettingsJson(image), ignored);
-        std::erase_if(shown, [&key](const SettingAssignment& a) { return a.key != key; });
+        std::erase_if(shown, [&key_text](const SettingAssignment& a) { return a.key != key_text; });
         ASSERT_EQ(shown.size(), 1u);
         ConfigImage again = base;
-        EXPECT_TRUE(ApplySettings(shown, again).isEmpty());
-        EXPECT_TRUE(again == image) << shown[0].value.toStdString();
+        EXPECT_TRUE(ApplySettings(shown, again).empty());
+        EXPECT_TRUE(again == image) << shown[0].value;
       }
     }
   }

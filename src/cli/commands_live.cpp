@@ -187,7 +187,8 @@ int Watch(TComPort& port, bool json) {
         object["time"] = time;
         PrintJsonLine(object, true);
       } else {
-        for (const std::string& line : lines) Out(time + ' ' + line);
+        const std::string stamp = time + ' ';
+        for (const std::string& line : lines) Out(stamp + line);
       }
       shown = lines;
     }

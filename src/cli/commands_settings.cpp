@@ -14,7 +14,8 @@ namespace {
 // The values' faults, each on its own line, and the exit code of a usage error: nothing is
 // written when one value fails.
 int ReportFaults(const std::string& command, const std::vector<std::string>& faults) {
-  for (const std::string& fault : faults) Err("zt4410 " + command + ": " + fault);
+  const std::string prefix = "zt4410 " + command + ": ";
+  for (const std::string& fault : faults) Err(prefix + fault);
   Err("Файл не изменён.");
   return kExitUsage;
 }

@@ -209,8 +209,8 @@ std::string MaskText(const std::vector<MaskPosition>& positions) {
     std::size_t j = i;
     while (j < positions.size() && KindText(positions[j]) == KindText(positions[i])) ++j;
     std::string run = KindText(positions[i]);
-    if (!runs.empty()) run = (j - i == 1 ? "затем " : "далее ") + run;
-    if (runs.empty() && j - i == 1 && j < positions.size()) run = "первый: " + run;
+    if (!runs.empty()) run.insert(0, j - i == 1 ? "затем " : "далее ");
+    if (runs.empty() && j - i == 1 && j < positions.size()) run.insert(0, "первый: ");
     runs.push_back(run);
     i = j;
   }

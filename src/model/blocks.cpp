@@ -5,12 +5,16 @@
 #include "model/checkbyte.h"
 #include "model/encodings.h"
 #include "model/fields.h"
+#include "model/settings_catalogue.h"
 
 namespace zt {
 namespace {
 
-// Writes bits of byte i, keeping the rest: the defaults must not touch spare bits.
-void SetBits(Eeprom& ee, int offset, Byte mask, Byte value) {
+// Writes the bits of byte `offset` that settings read, keeping the rest: the defaults must not
+// touch spare bits. Which bits are in use is the catalogue's to say, so a new setting's bits
+// get their default without a second list here.
+void SetBits(Eeprom& ee, int offset, Byte value) {
+  const Byte mask = EepromBitsInUse(offset);
   ee[offset] = static_cast<Byte>((ee[offset] & ~mask) | (value & mask));
 }
 
@@ -31,19 +35,19 @@ void Eeprom::SetDefaults() {
     bytes_[b + 1] = 0;
     bytes_[b + 2] = 0x40;  // outputs driven by the alarm event
     bytes_[b + 3] = 0;
-    SetBits(*this, b + 4, 0x3F, 0);
+    SetBits(*this, b + 4, 0);
     bytes_[b + 5] = 0;
-    SetBits(*this, b + 6, 0x3F, 0);
+    SetBits(*this, b + 6, 0);
     bytes_[b + 7] = 85;
     bytes_[b + 8] = 170;
-    SetBits(*this, b + 9, 0x0F, 0);
+    SetBits(*this, b + 9, 0);
   }
   for (int k = 0; k < kOutputCount; ++k) {
     const int c = 80 + 2 * k;
     bytes_[c] = 0;
-    SetBits(*this, c + 1, 0x0F, 0);
+    SetBits(*this, c + 1, 0);
   }
-  SetBits(*this, 94, 0x1F, 0x07);  // acknowledge SMS, SMS and DTMF only from listed phones
+  SetBits(*this, 94, 0x07);  // acknowledge SMS, SMS and DTMF only from listed phones
   WritePackedDigits(std::span<Byte>(bytes_.data() + 95, 2), "5667", false);
   // Exactly eight characters: no terminator, so the PIN byte after it is not touched.
   WriteShortText(std::span<Byte, kShortTextSize>(bytes_.data() + 97, kShortTextSize), "MAGNOLIA");
@@ -51,13 +55,13 @@ void Eeprom::SetDefaults() {
   WritePackedDigits(std::span<Byte>(bytes_.data() + 109, 9), "", true);
   bytes_[118] = 0xCB;  // averaging 3, message on failure, repeat limit 4, message on return
   bytes_[119] = 0x94;  // discharged at 20 %, message on discharge
-  SetBits(*this, 120, 0x7F, 0);
+  SetBits(*this, 120, 0);
   bytes_[121] = 0;
-  SetBits(*this, 122, 0x3F, 0);
+  SetBits(*this, 122, 0);
   bytes_[123] = 0;
-  SetBits(*this, 124, 0x3F, 0);
-  SetBits(*this, 125, 0x0F, 0);
-  SetBits(*this, 126, 0x3F, 0x04);  // past input activity shown by flashes
+  SetBits(*this, 124, 0);
+  SetBits(*this, 125, 0);
+  SetBits(*this, 126, 0x04);  // past input activity shown by flashes
 }
 
 void Modemeeprom::SetDefaults() {

@@ -1,5 +1,8 @@
 #include "model/settings_catalogue.h"
 
+#include <array>
+#include <unordered_map>
+
 #include "model/catalogue_builder.h"
 #include "model/cp1251.h"
 
@@ -134,6 +137,46 @@ std::vector<const Setting*> SettingsOfPage(int page) {
     if (s.page == page) settings.push_back(&s);
   }
   return settings;
+}
+
+const Setting* FindSetting(int page, std::string_view key) {
+  // Pages look their controls' settings up each time they load; an index keeps that cheap.
+  static const auto kIndex = [] {
+    std::array<std::unordered_map<std::string_view, const Setting*>, kPageCount> index;
+    for (const Setting& s : SettingsCatalogue()) {
+      const std::string_view full = s.key;
+      index[static_cast<std::size_t>(s.page)].emplace(full.substr(full.find('.') + 1), &s);
+    }
+    return index;
+  }();
+  if (page < 0 || page >= kPageCount) return nullptr;
+  const auto& settings = kIndex[static_cast<std::size_t>(page)];
+  const auto it = settings.find(key);
+  return it == settings.end() ? nullptr : it->second;
+}
+
+Byte EepromBitsInUse(int offset) {
+  static const auto kInUse = [] {
+    std::array<Byte, kBlockSize> bits{};
+    const ConfigImage base;
+    std::vector<SettingValue> values;
+    for (const Setting& s : SettingsCatalogue()) values.push_back(s.get(base));
+    for (std::size_t i = 0; i < kBlockSize; ++i) {
+      for (int bit = 0; bit < 8; ++bit) {
+        ConfigImage image = base;
+        image.eeprom[i] ^= static_cast<Byte>(1 << bit);
+        std::size_t k = 0;
+        for (const Setting& s : SettingsCatalogue()) {
+          if (!(s.get(image) == values[k++])) {
+            bits[i] |= static_cast<Byte>(1 << bit);
+            break;
+          }
+        }
+      }
+    }
+    return bits;
+  }();
+  return kInUse[static_cast<std::size_t>(offset)];
 }
 
 }  // namespace zt

@@ -71,5 +71,11 @@ struct Setting {
 const std::vector<Setting>& SettingsCatalogue();
 // The settings of one page (index in the page table); none for a picture page.
 std::vector<const Setting*> SettingsOfPage(int page);
+// The setting of page `page` whose key below the page's own is `key` ("indication.leds_off" on
+// "Питание, индикация", "call.count" on any connection's page); null when the page has none.
+const Setting* FindSetting(int page, std::string_view key);
+// The bits of Eeprom byte `offset` that some setting reads; the others are spare, and the
+// factory defaults leave them as they are.
+Byte EepromBitsInUse(int offset);
 
 }  // namespace zt

@@ -13,15 +13,6 @@
 
 namespace zt::ui {
 
-namespace {
-
-constexpr int kShortTextLength = 8;
-
-const std::array<const char*, kReactionRows> kOutputRowNames = {
-    "Реле 1", "Реле 2", "Выход 1", "Выход 2", "Выход 3", "Выход 4", "Выход 5"};
-
-}  // namespace
-
 QComboBox* MakeDropDown(QWidget* parent, const QString& name, const ItemList& items) {
   auto* box = new QComboBox(parent);
   box->setObjectName(name);
@@ -34,16 +25,16 @@ void ShowIndex(QComboBox* box, int value) {
   box->setCurrentIndex(value >= 0 && value < box->count() ? value : -1);
 }
 
-QComboBox* MakeTextBox(QWidget* parent, const QString& name, const ItemList& suggestions,
-                       const QString& initial) {
+QComboBox* MakeTextBox(QWidget* parent, const QString& name, int max_length,
+                       const ItemList& suggestions, const QString& initial) {
   auto* box = new QComboBox(parent);
   box->setObjectName(name);
   box->setEditable(true);
   // What is typed is the field's text; it never becomes a suggestion of its own.
   box->setInsertPolicy(QComboBox::NoInsert);
   for (const std::string& item : suggestions) box->addItem(QString::fromStdString(item));
-  box->lineEdit()->setMaxLength(kShortTextLength);
-  box->setValidator(new Cp1251Validator(kShortTextLength, box));
+  box->lineEdit()->setMaxLength(max_length);
+  box->setValidator(new Cp1251Validator(max_length, box));
   box->setEditText(initial);
   return box;
 }
@@ -115,7 +106,7 @@ QHBoxLayout* SideBySide(QWidget* left, QWidget* right) {
 }
 
 ReactionGroup::ReactionGroup(const QString& name, const QString& caption, const QString& prefix,
-                             QWidget* parent)
+                             const std::vector<const Setting*>& rows, QWidget* parent)
     : QGroupBox(caption, parent) {
   setObjectName(name);
   auto* grid = new QGridLayout(this);
@@ -124,9 +115,10 @@ ReactionGroup::ReactionGroup(const QString& name, const QString& caption, const 
   grid->setVerticalSpacing(1);
   grid->setColumnStretch(0, 1);
   for (int row = 0; row < kReactionRows; ++row) {
-    boxes[row] = MakeDropDown(this, prefix + QString::number(row + 1), ReactionItems());
+    const Setting& setting = *rows.at(static_cast<std::size_t>(row));
+    boxes[row] = MakeDropDown(this, prefix + QString::number(row + 1), *setting.items);
 
-    grid->addWidget(MakeLabel(this, QString::fromUtf8(kOutputRowNames[row])), row, 0);
+    grid->addWidget(MakeLabel(this, QString::fromStdString(setting.label)), row, 0);
     grid->addWidget(boxes[row], row, 1);
   }
 }

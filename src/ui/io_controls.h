@@ -8,8 +8,9 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "model/value_lists.h"
+#include "model/settings_catalogue.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -32,10 +33,10 @@ void StoreIndex(const QComboBox* box, Store&& store) {
   if (box->currentIndex() >= 0) store(box->currentIndex());
 }
 
-// An editable combo box for an 8-byte short text: the suggestions are only offered, any text
-// of at most 8 characters that Windows-1251 can hold may be typed.
-QComboBox* MakeTextBox(QWidget* parent, const QString& name, const ItemList& suggestions,
-                       const QString& initial);
+// An editable combo box for a short text: the suggestions are only offered, any text of at
+// most `max_length` characters that Windows-1251 can hold may be typed.
+QComboBox* MakeTextBox(QWidget* parent, const QString& name, int max_length,
+                       const ItemList& suggestions, const QString& initial);
 void ShowText(QComboBox* box, std::string_view bytes);  // Windows-1251 bytes of the image
 std::string StoredText(const QComboBox* box);
 
@@ -57,13 +58,14 @@ void CompactRows(QWidget* page);
 // Two groups of equal width side by side, as the two reaction blocks of a page stand.
 QHBoxLayout* SideBySide(QWidget* left, QWidget* right);
 
-// A group of seven rows "Реле 1" .. "Выход 5", each with a Reaction list named `prefix`
-// followed by the row's number (ComboBoxArmToRele1 .. ComboBoxArmToRele7).
+// A group of seven rows "Реле 1" .. "Выход 5", one for each of `rows` (their catalogue
+// settings): the row's label and a list of its items named `prefix` followed by the row's
+// number (ComboBoxArmToRele1 .. ComboBoxArmToRele7).
 class ReactionGroup : public QGroupBox {
   Q_OBJECT
  public:
   ReactionGroup(const QString& name, const QString& caption, const QString& prefix,
-                QWidget* parent = nullptr);
+                const std::vector<const Setting*>& rows, QWidget* parent = nullptr);
   std::array<QComboBox*, kReactionRows> boxes{};
 };
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "model/fields.h"
+#include "ui/page_catalogue.h"
 #include "ui/page_text.h"
-#include "ui/page_widgets.h"
 
 namespace zt::ui {
 
@@ -26,6 +26,7 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& captio
 }  // namespace
 
 ArmingPanel::ArmingPanel(QWidget* parent) : PagePanel(parent) {
+  constexpr PageKind kArming = PageKind::kArming;
   setObjectName(QStringLiteral("Panel4"));
   // The page fits the page area; a font larger than the window was laid out for makes it scroll
   // rather than squeeze.
@@ -34,20 +35,20 @@ ArmingPanel::ArmingPanel(QWidget* parent) : PagePanel(parent) {
   Label21 = MakeHeader(content, QStringLiteral("Label21"), QStringLiteral("Вход [ОХРАНА]"));
   page->addWidget(Label21);
 
-  GroupBox11 = MakeGroup(content, QStringLiteral("GroupBox11"), QStringLiteral(" Режим входа "));
+  const Setting& mode_setting = PageSetting(kArming, "mode");
+  auto mode_item = [&](int mode) { return QString::fromStdString(mode_setting.items->at(mode)); };
+  GroupBox11 = MakeGroup(content, QStringLiteral("GroupBox11"), GroupCaptionOf(mode_setting));
   auto* mode = static_cast<QVBoxLayout*>(GroupBox11->layout());
-  RadioButtonPulsAD = MakeRadio(GroupBox11, "RadioButtonPulsAD",
-                                QStringLiteral("Смена режима ОХРАНА/НАБЛЮДЕНИЕ импульсом"));
-  RadioButtonLevelAD =
-      MakeRadio(GroupBox11, "RadioButtonLevelAD",
-                QStringLiteral("Активный уровень - ОХРАНА, неактивный - НАБЛЮДЕНИЕ"));
-  RadioButtonPulsARM = MakeRadio(GroupBox11, "RadioButtonPulsARM",
-                                 QStringLiteral("Переход в режим ОХРАНА импульсом или TOUCH,"));
-  Label22 = new QLabel(QStringLiteral("переход в режим НАБЛЮДЕНИЕ - TOUCH"), GroupBox11);
+  RadioButtonPulsAD = MakeRadio(GroupBox11, "RadioButtonPulsAD", mode_item(kArmByPulse));
+  RadioButtonLevelAD = MakeRadio(GroupBox11, "RadioButtonLevelAD", mode_item(kArmByLevel));
+  // The third caption's second line is a label of its own under the button's caption.
+  const QString pulse_or_key = mode_item(kArmByPulseOrKey);
+  const qsizetype line_break = pulse_or_key.indexOf(u',') + 1;
+  RadioButtonPulsARM = MakeRadio(GroupBox11, "RadioButtonPulsARM", pulse_or_key.left(line_break));
+  Label22 = new QLabel(pulse_or_key.mid(line_break).trimmed(), GroupBox11);
   Label22->setObjectName(QStringLiteral("Label22"));
   Label22->installEventFilter(this);
-  RadioButtonTouchAD = MakeRadio(GroupBox11, "RadioButtonTouchAD",
-                                 QStringLiteral("Смена режима ОХРАНА/НАБЛЮДЕНИЕ - TOUCH"));
+  RadioButtonTouchAD = MakeRadio(GroupBox11, "RadioButtonTouchAD", mode_item(kArmByKey));
   RadioButtonPulsAD->setChecked(true);
   mode->addWidget(RadioButtonPulsAD);
   mode->addWidget(RadioButtonLevelAD);
@@ -60,30 +61,32 @@ ArmingPanel::ArmingPanel(QWidget* parent) : PagePanel(parent) {
 
   EditDelayARM = new QLineEdit;
   EditDelayARM->setObjectName(QStringLiteral("EditDelayARM"));
-  UpDownDelayARM = new UpDown(0, 240, 2);
+  const Setting& delay = PageSetting(kArming, "delay_seconds");
+  UpDownDelayARM = new UpDown(delay.min, delay.max, 2);  // the field counts units of 2 seconds
   UpDownDelayARM->setObjectName(QStringLiteral("UpDownDelayARM"));
   UpDownDelayARM->Associate(EditDelayARM);
-  AddLabelledRow(mode, QStringLiteral("Задержка взвода после поступления активного уровня, С"),
-                 SpinnerPair(GroupBox11, EditDelayARM, UpDownDelayARM));
+  AddLabelledRow(mode, delay, SpinnerPair(GroupBox11, EditDelayARM, UpDownDelayARM));
   page->addWidget(GroupBox11);
 
-  CheckBoxDisableArmIfInsAct = MakeCheckBox(
-      content, QStringLiteral("CheckBoxDisableArmIfInsAct"),
-      QStringLiteral("Не переходить в режим ОХРАНА, если активен один из входов"), kPageTextWidth);
+  CheckBoxDisableArmIfInsAct = checks_.Add(content, QStringLiteral("CheckBoxDisableArmIfInsAct"),
+                                           "no_arm_if_input_active", kPageTextWidth);
   page->addWidget(CheckBoxDisableArmIfInsAct);
 
-  GroupBox5 =
-      new ReactionGroup(QStringLiteral("GroupBox5"), QStringLiteral("При переходе в реж. ОХРАНА "),
-                        QStringLiteral("ComboBoxArmToRele"), content);
-  GroupBox7 =
-      new ReactionGroup(QStringLiteral("GroupBox7"), QStringLiteral(" Переход в НАБЛЮДЕНИЕ "),
-                        QStringLiteral("ComboBoxDisarmToRele"), content);
+  // This caption has no blank before it.
+  const std::vector<const Setting*> on_arm = SettingsUnder(kArming, "on_arm");
+  const std::vector<const Setting*> on_disarm = SettingsUnder(kArming, "on_disarm");
+  GroupBox5 = new ReactionGroup(QStringLiteral("GroupBox5"),
+                                QString::fromStdString(on_arm.front()->group) + u' ',
+                                QStringLiteral("ComboBoxArmToRele"), on_arm, content);
+  GroupBox7 = new ReactionGroup(QStringLiteral("GroupBox7"), GroupCaptionOf(*on_disarm.front()),
+                                QStringLiteral("ComboBoxDisarmToRele"), on_disarm, content);
   ComboBoxArmToRele = GroupBox5->boxes;
   ComboBoxDisarmToRele = GroupBox7->boxes;
   page->addLayout(SideBySide(GroupBox5, GroupBox7));
 
-  ComboBoxADHint = MakeDropDown(content, QStringLiteral("ComboBoxADHint"), KeyHintItems());
-  AddLabelledRow(page, QStringLiteral("В сообщении передавать"), ComboBoxADHint);
+  const Setting& key_hint = PageSetting(kArming, "key_hint");
+  ComboBoxADHint = MakeDropDown(content, QStringLiteral("ComboBoxADHint"), key_hint);
+  AddLabelledRow(page, key_hint, ComboBoxADHint);
   StringGrid1 = new KeyGrid(content);
   page->addWidget(StringGrid1, 0, Qt::AlignHCenter);
   page->addStretch(1);
@@ -105,6 +108,7 @@ bool ArmingPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void ArmingPanel::StorePage(ConfigImage& image, int page) {
   if (!IsPageKind(page, PageKind::kArming)) return;
+  checks_.Store(image, page);
   ArmingFields arming = Arming(image);
   arming.set_delay_seconds(UpDownDelayARM->Position());
   for (int k = 1; k <= kReactionRows; ++k) {
@@ -119,7 +123,6 @@ void ArmingPanel::StorePage(ConfigImage& image, int page) {
       break;
     }
   }
-  arming.set_no_arm_if_input_active(CheckBoxDisableArmIfInsAct->isChecked());
   // The rows in the order shown: a dragged key goes to its new place.
   for (int j = 1; j <= KeyGrid::kKeyRows; ++j) {
     KeyFields key = Key(image, j);
@@ -130,6 +133,7 @@ void ArmingPanel::StorePage(ConfigImage& image, int page) {
 
 void ArmingPanel::LoadPage(ConfigImage& image, int page) {
   if (!IsPageKind(page, PageKind::kArming)) return;
+  checks_.Load(image, page);
   const ConstArmingFields arming = Arming(std::as_const(image));
   UpDownDelayARM->SetPosition(arming.delay_seconds());
   for (int k = 1; k <= kReactionRows; ++k) {
@@ -138,7 +142,6 @@ void ArmingPanel::LoadPage(ConfigImage& image, int page) {
   }
   ShowIndex(ComboBoxADHint, arming.key_hint());
   ModeButtons()[arming.mode() & 3]->setChecked(true);
-  CheckBoxDisableArmIfInsAct->setChecked(arming.no_arm_if_input_active());
   for (int j = 1; j <= KeyGrid::kKeyRows; ++j) {
     const ConstKeyFields key = Key(std::as_const(image), j);
     StringGrid1->SetCells(KeyGrid::kCodeColumn, j, DecodeText(key.code()));

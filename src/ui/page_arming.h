@@ -12,6 +12,7 @@
 
 #include "ui/io_controls.h"
 #include "ui/key_grid.h"
+#include "ui/page_catalogue.h"
 #include "ui/page_panel.h"
 #include "ui/page_updown.h"
 
@@ -51,6 +52,8 @@ class ArmingPanel : public PagePanel {
  private:
   // The mode radio buttons in the order of their stored values 0..3.
   std::array<QRadioButton*, 4> ModeButtons() const;
+
+  CatalogueChecks checks_{PageKind::kArming};
 };
 
 }  // namespace zt::ui

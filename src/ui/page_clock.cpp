@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "model/fields.h"
+#include "ui/page_catalogue.h"
 #include "ui/page_text.h"
-#include "ui/page_widgets.h"
 
 namespace zt::ui {
 
@@ -59,18 +59,20 @@ ClockPanel::ClockPanel(QWidget* parent) : PagePanel(parent) {
   page->addWidget(GroupBox8);
 
   GroupBox3 = MakeGroup(this, QStringLiteral("GroupBox3"),
-                        QStringLiteral(" Точки выдачи тестового SMS,  ЧЧ:ММ - Ч "));
+                        GroupCaptionOf(PageSetting(PageKind::kClock, "test_points[0]")));
   auto* points = new QGridLayout;
   for (int p = 1; p <= kTestPointCount; ++p) {
+    const Setting& point =
+        PageSetting(PageKind::kClock, "test_points[" + std::to_string(p - 1) + "]");
     QLineEdit* edit = MakeMaskedEdit(GroupBox3, QStringLiteral("MaskEditTestTime%1").arg(p),
                                      QStringLiteral("00:00;-"));
     MakeBlueBold(edit);
     FitWidth(edit, 5);
-    QComboBox* period = MakeSizedDropDown(GroupBox3, QStringLiteral("ComboBoxTestTime%1").arg(p),
-                                          TestPeriodItems(), 22);
+    QComboBox* period =
+        MakeSizedDropDown(GroupBox3, QStringLiteral("ComboBoxTestTime%1").arg(p), point, 22);
     MaskEditTestTime[p - 1] = edit;
     ComboBoxTestTime[p - 1] = period;
-    points->addWidget(new QLabel(QStringLiteral("Точка %1").arg(p)), p - 1, 0);
+    points->addWidget(new QLabel(LabelOf(point)), p - 1, 0);
     points->addWidget(edit, p - 1, 1);
     points->addWidget(period, p - 1, 2);
   }

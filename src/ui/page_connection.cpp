@@ -11,7 +11,6 @@
 
 #include "model/fields.h"
 #include "ui/page_text.h"
-#include "ui/page_widgets.h"
 
 namespace zt::ui {
 namespace {
@@ -39,20 +38,22 @@ QString HeaderOf(int n) {
 
 }  // namespace
 
-ConnectionPanel::SourceBoxes ConnectionPanel::MakeSources(QGroupBox* group, const QString& kind) {
+ConnectionPanel::SourceBoxes ConnectionPanel::MakeSources(QGroupBox* group, const QString& kind,
+                                                          const std::string& key) {
   SourceBoxes boxes;
   // Two boxes share the third row, each with about half of the group's width.
   constexpr int kHalfRowText = 135;
-  auto make = [&](const QString& role, const QString& text) {
-    return MakeCheckBox(group, QStringLiteral("CheckBoxMask") + kind + role, text, kHalfRowText);
+  auto make = [&](const QString& role, const std::string& source) {
+    return checks_.Add(group, QStringLiteral("CheckBoxMask") + kind + role,
+                       key + ".sources." + source, kHalfRowText);
   };
   for (int i = 1; i <= kInputCount; ++i) {
-    boxes.inputs[i - 1] = make(QStringLiteral("Input%1").arg(i), QStringLiteral("Вх.%1").arg(i));
+    boxes.inputs[i - 1] = make(QStringLiteral("Input%1").arg(i), "input" + std::to_string(i));
   }
-  boxes.arm = make(QStringLiteral("Arm"), QStringLiteral("ОХРАНА"));
-  boxes.disarm = make(QStringLiteral("Disarm"), QStringLiteral("НАБЛЮДЕНИЕ"));
-  boxes.power = make(QStringLiteral("Power"), QStringLiteral("Неисправность питания"));
-  boxes.test = make(QStringLiteral("Test"), QStringLiteral("Тестовое сообщение"));
+  boxes.arm = make(QStringLiteral("Arm"), "arm");
+  boxes.disarm = make(QStringLiteral("Disarm"), "disarm");
+  boxes.power = make(QStringLiteral("Power"), "power");
+  boxes.test = make(QStringLiteral("Test"), "test");
 
   // Three rows: inputs 1..6; arming, disarming, inputs 7 and 8; power fault and test message.
   const std::initializer_list<QCheckBox*> rows[] = {
@@ -76,21 +77,23 @@ ConnectionPanel::SourceBoxes ConnectionPanel::MakeSources(QGroupBox* group, cons
 }
 
 ConnectionPanel::ConnectionPanel(QWidget* parent) : PagePanel(parent) {
+  constexpr PageKind kConnection = PageKind::kConnection;
   setObjectName(QStringLiteral("Panel5"));
   QVBoxLayout* page = MakePageLayout(this);
   Label74 = MakeHeader(this, QStringLiteral("Label74"), QStringLiteral("Соединение 1"));
   page->addWidget(Label74);
 
-  MaskEditPhone =
-      MakeMaskedEdit(this, QStringLiteral("MaskEditPhone"), QStringLiteral("#00000000000000000; "));
+  const Setting& phone = PageSetting(kConnection, "phone");
+  MaskEditPhone = MakeMaskedEdit(this, QStringLiteral("MaskEditPhone"), phone);
   FitWidth(MaskEditPhone, 18);
-  AddLabelledRow(page, QStringLiteral("Номер"), MaskEditPhone);
+  AddLabelledRow(page, phone, MaskEditPhone);
 
   // The transport priority is not offered any more, but its value must survive an edit.
-  ComboBoxTranspPrior =
-      MakeDropDown(this, QStringLiteral("ComboBoxTranspPrior"), TransportPriorityItems());
+  ComboBoxTranspPrior = MakeDropDown(this, QStringLiteral("ComboBoxTranspPrior"),
+                                     PageSetting(kConnection, "transport_priority"));
   ComboBoxTranspPrior->setEnabled(false);
   ComboBoxTranspPrior->hide();
+  // Its label stood in two lines of their own.
   Label71 = new QLabel(QStringLiteral("Приоритет"), this);
   Label71->setObjectName(QStringLiteral("Label71"));
   Label71->hide();
@@ -98,38 +101,38 @@ ConnectionPanel::ConnectionPanel(QWidget* parent) : PagePanel(parent) {
   Label82->setObjectName(QStringLiteral("Label82"));
   Label82->hide();
 
-  CheckBoxNotRcInCall =
-      MakeCheckBox(this, QStringLiteral("CheckBoxNotRcInCall"),
-                   QStringLiteral("Отбивать входяще вызовы (DTMF управление невозможно)"));
+  CheckBoxNotRcInCall = checks_.Add(this, QStringLiteral("CheckBoxNotRcInCall"), "reject_incoming");
   page->addWidget(CheckBoxNotRcInCall);
 
-  GroupBox31 = MakeGroup(this, QStringLiteral("GroupBox31"), QStringLiteral(" Дозвон "));
+  const Setting& dial_count = PageSetting(kConnection, "call.count");
+  const Setting& call_type = PageSetting(kConnection, "call.type");
+  const Setting& connection_time = PageSetting(kConnection, "call.connection_time");
+  const Setting& call_give_up = PageSetting(kConnection, "call.give_up");
+  GroupBox31 = MakeGroup(this, QStringLiteral("GroupBox31"), GroupCaptionOf(dial_count));
   auto* dial = static_cast<QVBoxLayout*>(GroupBox31->layout());
-  ComboBoxDialCount = MakeDropDown(GroupBox31, QStringLiteral("ComboBoxDialCount"), CountItems());
+  ComboBoxDialCount = MakeDropDown(GroupBox31, QStringLiteral("ComboBoxDialCount"), dial_count);
   ComboBoxVoiceData =
-      MakeSizedDropDown(GroupBox31, QStringLiteral("ComboBoxVoiceData"), CallTypeItems(), 7);
+      MakeSizedDropDown(GroupBox31, QStringLiteral("ComboBoxVoiceData"), call_type, 7);
   auto* counts = new QHBoxLayout;
   counts->setSpacing(4);
-  counts->addWidget(new QLabel(QStringLiteral("Количество")));
+  counts->addWidget(new QLabel(LabelOf(dial_count)));
   counts->addWidget(ComboBoxDialCount);
   counts->addStretch(1);
-  counts->addWidget(new QLabel(QStringLiteral("Тип соединения")));
+  counts->addWidget(new QLabel(LabelOf(call_type)));
   counts->addWidget(ComboBoxVoiceData);
   dial->addLayout(counts);
-  ComboBoxOnLineTime = MakeSizedDropDown(GroupBox31, QStringLiteral("ComboBoxOnLineTime"),
-                                         ConnectionTimeItems(), 18);
+  ComboBoxOnLineTime =
+      MakeSizedDropDown(GroupBox31, QStringLiteral("ComboBoxOnLineTime"), connection_time, 18);
   ComboBoxOnLineTime->setMaxVisibleItems(16);
-  AddLabelledRow(dial, QStringLiteral("Продолжительность соединения"), ComboBoxOnLineTime);
-  CheckBoxNotACK = MakeCheckBox(GroupBox31, QStringLiteral("CheckBoxNotACK"),
-                                QStringLiteral("Для принятия данных достаточно отбить вызов"));
+  AddLabelledRow(dial, connection_time, ComboBoxOnLineTime);
+  CheckBoxNotACK = checks_.Add(GroupBox31, QStringLiteral("CheckBoxNotACK"), "call.not_ack");
   dial->addWidget(CheckBoxNotACK);
-  ComboBoxDialTranspWaitTime = MakeSizedDropDown(
-      GroupBox31, QStringLiteral("ComboBoxDialTranspWaitTime"), GiveUpTimeItems(), 7);
-  AddLabelledRow(dial, QStringLiteral("Снять данные с передачи, если не переданны за"),
-                 ComboBoxDialTranspWaitTime);
+  ComboBoxDialTranspWaitTime =
+      MakeSizedDropDown(GroupBox31, QStringLiteral("ComboBoxDialTranspWaitTime"), call_give_up, 7);
+  AddLabelledRow(dial, call_give_up, ComboBoxDialTranspWaitTime);
   GroupBox33 = MakeGroup(GroupBox31, QStringLiteral("GroupBox33"),
                          QStringLiteral(" Передавать сообщения от следующих источников "));
-  const SourceBoxes calls = MakeSources(GroupBox33, QStringLiteral("D"));
+  const SourceBoxes calls = MakeSources(GroupBox33, QStringLiteral("D"), "call");
   CheckBoxMaskDInput = calls.inputs;
   CheckBoxMaskDArm = calls.arm;
   CheckBoxMaskDDisarm = calls.disarm;
@@ -138,21 +141,22 @@ ConnectionPanel::ConnectionPanel(QWidget* parent) : PagePanel(parent) {
   dial->addWidget(GroupBox33);
   page->addWidget(GroupBox31);
 
-  GroupBox32 = MakeGroup(this, QStringLiteral("GroupBox32"), QStringLiteral(" SMS "));
+  const Setting& sms_count = PageSetting(kConnection, "sms.count");
+  const Setting& sms_give_up = PageSetting(kConnection, "sms.give_up");
+  GroupBox32 = MakeGroup(this, QStringLiteral("GroupBox32"), GroupCaptionOf(sms_count));
   auto* sms = static_cast<QVBoxLayout*>(GroupBox32->layout());
-  ComboBoxSMSCount = MakeDropDown(GroupBox32, QStringLiteral("ComboBoxSMSCount"), CountItems());
-  auto* sms_count = new QHBoxLayout;
-  sms_count->addWidget(new QLabel(QStringLiteral("Количество")));
-  sms_count->addWidget(ComboBoxSMSCount);
-  sms_count->addStretch(1);
-  sms->addLayout(sms_count);
-  ComboBoxSMSTranspWaitTime = MakeSizedDropDown(
-      GroupBox32, QStringLiteral("ComboBoxSMSTranspWaitTime"), GiveUpTimeItems(), 7);
-  AddLabelledRow(sms, QStringLiteral("Снять данные с передачи, если не переданны за"),
-                 ComboBoxSMSTranspWaitTime);
+  ComboBoxSMSCount = MakeDropDown(GroupBox32, QStringLiteral("ComboBoxSMSCount"), sms_count);
+  auto* sms_count_row = new QHBoxLayout;
+  sms_count_row->addWidget(new QLabel(LabelOf(sms_count)));
+  sms_count_row->addWidget(ComboBoxSMSCount);
+  sms_count_row->addStretch(1);
+  sms->addLayout(sms_count_row);
+  ComboBoxSMSTranspWaitTime =
+      MakeSizedDropDown(GroupBox32, QStringLiteral("ComboBoxSMSTranspWaitTime"), sms_give_up, 7);
+  AddLabelledRow(sms, sms_give_up, ComboBoxSMSTranspWaitTime);
   GroupBox34 = MakeGroup(GroupBox32, QStringLiteral("GroupBox34"),
                          QStringLiteral(" Передавать сообщения от следующих источников "));
-  const SourceBoxes messages = MakeSources(GroupBox34, QStringLiteral("S"));
+  const SourceBoxes messages = MakeSources(GroupBox34, QStringLiteral("S"), "sms");
   CheckBoxMaskSInput = messages.inputs;
   CheckBoxMaskSArm = messages.arm;
   CheckBoxMaskSDisarm = messages.disarm;
@@ -191,27 +195,14 @@ void ConnectionPanel::StorePage(ConfigImage& image, int page) {
   if (n == 0) return;
   // Before the page's own boxes, so that on pages 2..4 those boxes have the last word.
   ApplyForcedConnectionBits(image);
+  checks_.Store(image, page);
   ConnectionFields c = Connection(image, n);
   c.set_phone(EncodeText(MaskedText(MaskEditPhone)));
   StoreIndex(ComboBoxDialCount, [&](int v) { c.set_dial_count(v); });
   StoreIndex(ComboBoxSMSCount, [&](int v) { c.set_sms_count(v); });
   StoreIndex(ComboBoxTranspPrior, [&](int v) { c.set_transport_priority(v); });
   StoreIndex(ComboBoxVoiceData, [&](int v) { c.set_call_type(v); });
-  c.set_not_ack(CheckBoxNotACK->isChecked());
-  for (int i = 1; i <= kInputCount; ++i) {
-    c.set_call_input(i, CheckBoxMaskDInput[i - 1]->isChecked());
-    c.set_sms_input(i, CheckBoxMaskSInput[i - 1]->isChecked());
-  }
-  c.set_call_power(CheckBoxMaskDPower->isChecked());
-  c.set_call_arm(CheckBoxMaskDArm->isChecked());
-  c.set_call_disarm(CheckBoxMaskDDisarm->isChecked());
-  c.set_call_test(CheckBoxMaskDTest->isChecked());
-  c.set_sms_power(CheckBoxMaskSPower->isChecked());
-  c.set_sms_arm(CheckBoxMaskSArm->isChecked());
-  c.set_sms_disarm(CheckBoxMaskSDisarm->isChecked());
-  c.set_sms_test(CheckBoxMaskSTest->isChecked());
   StoreIndex(ComboBoxOnLineTime, [&](int i) { c.set_connection_time_index(i); });
-  c.set_reject_incoming(CheckBoxNotRcInCall->isChecked());
   StoreIndex(ComboBoxDialTranspWaitTime, [&](int v) { c.set_call_give_up(v); });
   StoreIndex(ComboBoxSMSTranspWaitTime, [&](int v) { c.set_sms_give_up(v); });
 }
@@ -220,27 +211,14 @@ void ConnectionPanel::LoadPage(ConfigImage& image, int page) {
   const int n = PageNumber(page, PageKind::kConnection);
   if (n == 0) return;
   ShowConnection(n);
+  checks_.Load(image, page);
   const ConstConnectionFields c = Connection(std::as_const(image), n);
   MaskEditPhone->setText(DecodeText(c.phone()));
   ShowIndex(ComboBoxDialCount, c.dial_count());
   ShowIndex(ComboBoxSMSCount, c.sms_count());
   ShowIndex(ComboBoxTranspPrior, c.transport_priority());
   ShowIndex(ComboBoxVoiceData, c.call_type());
-  CheckBoxNotACK->setChecked(c.not_ack());
-  for (int i = 1; i <= kInputCount; ++i) {
-    CheckBoxMaskDInput[i - 1]->setChecked(c.call_input(i));
-    CheckBoxMaskSInput[i - 1]->setChecked(c.sms_input(i));
-  }
-  CheckBoxMaskDPower->setChecked(c.call_power());
-  CheckBoxMaskDArm->setChecked(c.call_arm());
-  CheckBoxMaskDDisarm->setChecked(c.call_disarm());
-  CheckBoxMaskDTest->setChecked(c.call_test());
-  CheckBoxMaskSPower->setChecked(c.sms_power());
-  CheckBoxMaskSArm->setChecked(c.sms_arm());
-  CheckBoxMaskSDisarm->setChecked(c.sms_disarm());
-  CheckBoxMaskSTest->setChecked(c.sms_test());
   ShowIndex(ComboBoxOnLineTime, c.connection_time_index());
-  CheckBoxNotRcInCall->setChecked(c.reject_incoming());
   ShowIndex(ComboBoxDialTranspWaitTime, c.call_give_up());
   ShowIndex(ComboBoxSMSTranspWaitTime, c.sms_give_up());
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "model/fields_common.h"
+#include "ui/page_catalogue.h"
 #include "ui/page_panel.h"
 
 class QCheckBox;
@@ -59,7 +61,8 @@ class ConnectionPanel : public PagePanel {
   QCheckBox* CheckBoxMaskSTest;
 
  private:
-  // The twelve source boxes of one group; `kind` is "D" (calls) or "S" (SMS) in their names.
+  // The twelve source boxes of one group; `kind` is "D" (calls) or "S" (SMS) in their names,
+  // `key` "call" or "sms" in their settings' keys.
   struct SourceBoxes {
     std::array<QCheckBox*, kInputCount> inputs{};
     QCheckBox* arm = nullptr;
@@ -67,7 +70,9 @@ class ConnectionPanel : public PagePanel {
     QCheckBox* power = nullptr;
     QCheckBox* test = nullptr;
   };
-  static SourceBoxes MakeSources(QGroupBox* group, const QString& kind);
+  SourceBoxes MakeSources(QGroupBox* group, const QString& kind, const std::string& key);
+
+  CatalogueChecks checks_{PageKind::kConnection};
 };
 
 }  // namespace zt::ui

@@ -9,55 +9,51 @@
 
 #include "model/fields.h"
 #include "ui/page_text.h"
-#include "ui/page_widgets.h"
 
 namespace zt::ui {
 
 GeneralPanel::GeneralPanel(QWidget* parent) : PagePanel(parent) {
+  constexpr PageKind kGeneral = PageKind::kGeneral;
   setObjectName(QStringLiteral("Panel1"));
   QVBoxLayout* page = MakePageLayout(this);
   Label15 =
       MakeHeader(this, QStringLiteral("Label15"), QStringLiteral("Общие параметры соединений"));
   page->addWidget(Label15);
 
-  GroupBox6 = MakeGroup(this, QStringLiteral("GroupBox6"), QStringLiteral(" Безопасность "));
+  const Setting& pin = PageSetting(kGeneral, "pin");
+  const Setting& sms_centre = PageSetting(kGeneral, "sms_centre");
+  const Setting& dtmf_password = PageSetting(kGeneral, "dtmf_password");
+  const Setting& sms_password = PageSetting(kGeneral, "sms_password");
+  GroupBox6 = MakeGroup(this, QStringLiteral("GroupBox6"), GroupCaptionOf(pin));
   auto* security = static_cast<QVBoxLayout*>(GroupBox6->layout());
-  // Qt masks: 0 an optional digit, # an optional digit or sign, n an optional letter or digit.
-  MaskEditPIN =
-      MakeMaskedEdit(GroupBox6, QStringLiteral("MaskEditPIN"), QStringLiteral("00000000; "));
+  MaskEditPIN = MakeMaskedEdit(GroupBox6, QStringLiteral("MaskEditPIN"), pin);
   ShowAsHashes(MaskEditPIN);
   FitWidth(MaskEditPIN, 8);
-  MaskEditSMSCA = MakeMaskedEdit(GroupBox6, QStringLiteral("MaskEditSMSCA"),
-                                 QStringLiteral("#00000000000000000; "));
+  MaskEditSMSCA = MakeMaskedEdit(GroupBox6, QStringLiteral("MaskEditSMSCA"), sms_centre);
   FitWidth(MaskEditSMSCA, 18);
-  MaskEditDTMFPass =
-      MakeMaskedEdit(GroupBox6, QStringLiteral("MaskEditDTMFPass"), QStringLiteral("0000; "));
+  MaskEditDTMFPass = MakeMaskedEdit(GroupBox6, QStringLiteral("MaskEditDTMFPass"), dtmf_password);
   FitWidth(MaskEditDTMFPass, 4);
-  MaskEditPassword =
-      MakeMaskedEdit(GroupBox6, QStringLiteral("MaskEditPassword"), QStringLiteral("nnnnnnnn; "));
+  MaskEditPassword = MakeMaskedEdit(GroupBox6, QStringLiteral("MaskEditPassword"), sms_password);
   FitWidth(MaskEditPassword, 10);
-  AddLabelledRow(security, QStringLiteral("PIN код"), MaskEditPIN);
-  AddLabelledRow(security, QStringLiteral("Номер телефона SMS центра"), MaskEditSMSCA);
-  AddLabelledRow(security, QStringLiteral("Пароль доступа для DTMF управления"), MaskEditDTMFPass);
-  AddLabelledRow(security, QStringLiteral("Пароль доступа для SMS управления"), MaskEditPassword);
-  CheckBoxDTMFControlOnlyList =
-      MakeCheckBox(GroupBox6, QStringLiteral("CheckBoxDTMFControlOnlyList"),
-                   QStringLiteral("DTMF управление только с телефонов из списка"));
+  AddLabelledRow(security, pin, MaskEditPIN);
+  AddLabelledRow(security, sms_centre, MaskEditSMSCA);
+  AddLabelledRow(security, dtmf_password, MaskEditDTMFPass);
+  AddLabelledRow(security, sms_password, MaskEditPassword);
+  CheckBoxDTMFControlOnlyList = checks_.Add(
+      GroupBox6, QStringLiteral("CheckBoxDTMFControlOnlyList"), "dtmf_control_only_listed");
   CheckBoxControlOnlyList =
-      MakeCheckBox(GroupBox6, QStringLiteral("CheckBoxControlOnlyList"),
-                   QStringLiteral("SMS управление только с телефонов из списка"));
-  CheckBoxACK = MakeCheckBox(GroupBox6, QStringLiteral("CheckBoxACK"),
-                             QStringLiteral("Всегда пдтверждать выполнение SMS команды"));
+      checks_.Add(GroupBox6, QStringLiteral("CheckBoxControlOnlyList"), "sms_control_only_listed");
+  CheckBoxACK = checks_.Add(GroupBox6, QStringLiteral("CheckBoxACK"), "sms_ack");
   for (QCheckBox* box : {CheckBoxDTMFControlOnlyList, CheckBoxControlOnlyList, CheckBoxACK}) {
     box->setChecked(true);
     security->addWidget(box);
   }
   page->addWidget(GroupBox6);
 
-  GroupBox12 = MakeGroup(this, QStringLiteral("GroupBox12"),
-                         QStringLiteral(" Принцип чередования соединений при дозвоне "));
-  ComboBoxDialPriority = MakeSizedDropDown(GroupBox12, QStringLiteral("ComboBoxDialPriority"),
-                                           DialPriorityItems(), 20);
+  const Setting& dial_priority = PageSetting(kGeneral, "dial_priority");
+  GroupBox12 = MakeGroup(this, QStringLiteral("GroupBox12"), GroupCaptionOf(dial_priority));
+  ComboBoxDialPriority =
+      MakeSizedDropDown(GroupBox12, QStringLiteral("ComboBoxDialPriority"), dial_priority, 20);
   ComboBoxDialPriority->setToolTip(
       QStringLiteral("Параметр применяется ко всем соединениям кроме 1, 2 и 3."));
   GroupBox12->layout()->addWidget(ComboBoxDialPriority);
@@ -67,10 +63,8 @@ GeneralPanel::GeneralPanel(QWidget* parent) : PagePanel(parent) {
 
 void GeneralPanel::StorePage(ConfigImage& image, int page) {
   if (!IsPageKind(page, PageKind::kGeneral)) return;
+  checks_.Store(image, page);
   GeneralFields general = General(image);
-  general.set_sms_ack(CheckBoxACK->isChecked());
-  general.set_sms_control_only_listed(CheckBoxControlOnlyList->isChecked());
-  general.set_dtmf_control_only_listed(CheckBoxDTMFControlOnlyList->isChecked());
   StoreIndex(ComboBoxDialPriority, [&](int v) { general.set_dial_priority(v); });
   // Packed digits and the password drop blanks themselves; the PIN's text hides its blanks.
   general.set_dtmf_password(EncodeText(MaskedText(MaskEditDTMFPass)));
@@ -81,10 +75,8 @@ void GeneralPanel::StorePage(ConfigImage& image, int page) {
 
 void GeneralPanel::LoadPage(ConfigImage& image, int page) {
   if (!IsPageKind(page, PageKind::kGeneral)) return;
+  checks_.Load(image, page);
   const ConstGeneralFields general = General(std::as_const(image));
-  CheckBoxACK->setChecked(general.sms_ack());
-  CheckBoxControlOnlyList->setChecked(general.sms_control_only_listed());
-  CheckBoxDTMFControlOnlyList->setChecked(general.dtmf_control_only_listed());
   ShowIndex(ComboBoxDialPriority, general.dial_priority());
   MaskEditDTMFPass->setText(DecodeText(general.dtmf_password()));
   MaskEditPassword->setText(DecodeText(general.sms_password()));

@@ -2,6 +2,7 @@
 // controller, and the dialling order of the connections.
 #pragma once
 
+#include "ui/page_catalogue.h"
 #include "ui/page_panel.h"
 
 class QCheckBox;
@@ -31,6 +32,9 @@ class GeneralPanel : public PagePanel {
   QCheckBox* CheckBoxACK;
   QGroupBox* GroupBox12;
   QComboBox* ComboBoxDialPriority;
+
+ private:
+  CatalogueChecks checks_{PageKind::kGeneral};
 };
 
 }  // namespace zt::ui

@@ -5,19 +5,21 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/page_widgets.h"
+#include "ui/page_catalogue.h"
 #include "ui/track_bar.h"
 
 namespace zt::ui {
 
 namespace {
 
+constexpr PageKind kInput = PageKind::kInput;
 constexpr int kTextBoxWidth = 100;  // the 8-character names
 
-QSlider* MakeTrackBar(QWidget* parent, const char* name, QSlider::TickPosition points) {
+QSlider* MakeTrackBar(QWidget* parent, const char* name, const Setting& bound,
+                      QSlider::TickPosition points) {
   auto* bar = new TrackBar(points, parent);
   bar->setObjectName(QLatin1String(name));
-  bar->setRange(0, kLevelMax);
+  bar->setRange(bound.min, bound.max);
   bar->setSingleStep(1);
   bar->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
   bar->setFixedHeight(18);
@@ -66,47 +68,49 @@ InputPanel::InputPanel(QWidget* parent) : PagePanel(parent) {
 }
 
 void InputPanel::CreateTopRows() {
-  CheckBoxSensEn =
-      MakeCheckBox(content_, QStringLiteral("CheckBoxSensEn"), QStringLiteral("Разрешен"));
+  CheckBoxSensEn = checks_.Add(content_, QStringLiteral("CheckBoxSensEn"), "enabled");
   CheckBoxSensEn->setChecked(true);
-  ComboBoxSensType =
-      MakeSizedDropDown(content_, QStringLiteral("ComboBoxSensType"), InputTypeItems(), 10);
+  const Setting& type = PageSetting(kInput, "type");
+  ComboBoxSensType = MakeSizedDropDown(content_, QStringLiteral("ComboBoxSensType"), type, 10);
   auto* first = new QHBoxLayout;
   first->addWidget(CheckBoxSensEn);
   first->addStretch(1);
-  first->addWidget(MakeLabel(content_, QStringLiteral("Тип входа")));
+  first->addWidget(MakeLabel(content_, LabelOf(type)));
   first->addWidget(ComboBoxSensType);
   page_layout_->addLayout(first);
 
-  ComboBoxSensName = MakeTextBox(content_, QStringLiteral("ComboBoxSensName"),
+  const Setting& name = PageSetting(kInput, "name");
+  const Setting& active_text = PageSetting(kInput, "active_text");
+  const Setting& passive_text = PageSetting(kInput, "passive_text");
+  ComboBoxSensName = MakeTextBox(content_, QStringLiteral("ComboBoxSensName"), name,
                                  InputNameSuggestions(), QStringLiteral("SENSOR1"));
-  ComboBoxSensActSt = MakeTextBox(content_, QStringLiteral("ComboBoxSensActSt"),
+  ComboBoxSensActSt = MakeTextBox(content_, QStringLiteral("ComboBoxSensActSt"), active_text,
                                   StateTextSuggestions(), QStringLiteral("ON"));
-  ComboBoxSensPassSt = MakeTextBox(content_, QStringLiteral("ComboBoxSensPassSt"),
+  ComboBoxSensPassSt = MakeTextBox(content_, QStringLiteral("ComboBoxSensPassSt"), passive_text,
                                    StateTextSuggestions(), QStringLiteral("OFF"));
   for (QComboBox* box : {ComboBoxSensName, ComboBoxSensActSt, ComboBoxSensPassSt}) {
     box->setFixedWidth(kTextBoxWidth);
   }
-  AddLabelledRow(page_layout_, QStringLiteral("Название входа"), ComboBoxSensName);
-  AddLabelledRow(page_layout_, QStringLiteral("Название активного состояния входа"),
-                 ComboBoxSensActSt);
-  AddLabelledRow(page_layout_, QStringLiteral("Название пассивного состояния входа"),
-                 ComboBoxSensPassSt);
+  AddLabelledRow(page_layout_, name, ComboBoxSensName);
+  AddLabelledRow(page_layout_, active_text, ComboBoxSensActSt);
+  AddLabelledRow(page_layout_, passive_text, ComboBoxSensPassSt);
 
-  GroupBox2 = MakeGroup(content_, QStringLiteral("GroupBox2"),
-                        QStringLiteral(" Активный входной уровень "));
+  const Setting& active_level = PageSetting(kInput, "active_level");
+  GroupBox2 = MakeGroup(content_, QStringLiteral("GroupBox2"), GroupCaptionOf(active_level));
   ComboBoxSensActLevel =
-      MakeSizedDropDown(GroupBox2, QStringLiteral("ComboBoxSensActLevel"), ActiveLevelItems(), 20);
+      MakeSizedDropDown(GroupBox2, QStringLiteral("ComboBoxSensActLevel"), active_level, 20);
   GroupBox2->layout()->addWidget(ComboBoxSensActLevel);
   page_layout_->addWidget(GroupBox2);
 }
 
 void InputPanel::CreateZoneGroup() {
-  GroupBox10 = new QGroupBox(QStringLiteral(" Границы тревожной зоны "), content_);
+  const Setting& high = PageSetting(kInput, "high_bound");
+  const Setting& low = PageSetting(kInput, "low_bound");
+  GroupBox10 = new QGroupBox(GroupCaptionOf(high), content_);
   GroupBox10->setObjectName(QStringLiteral("GroupBox10"));
   // Both thumbs point at the current value between them.
-  TrackBarHiBarrier = MakeTrackBar(GroupBox10, "TrackBarHiBarrier", QSlider::TicksBelow);
-  TrackBarLoBarrier = MakeTrackBar(GroupBox10, "TrackBarLoBarrier", QSlider::TicksAbove);
+  TrackBarHiBarrier = MakeTrackBar(GroupBox10, "TrackBarHiBarrier", high, QSlider::TicksBelow);
+  TrackBarLoBarrier = MakeTrackBar(GroupBox10, "TrackBarLoBarrier", low, QSlider::TicksAbove);
   ProgressBarCurrentVal = new QProgressBar(GroupBox10);
   ProgressBarCurrentVal->setObjectName(QStringLiteral("ProgressBarCurrentVal"));
   ProgressBarCurrentVal->setRange(0, kLevelMax);
@@ -126,14 +130,14 @@ void InputPanel::CreateZoneGroup() {
   grid->setVerticalSpacing(1);
   grid->setHorizontalSpacing(4);
   const struct {
-    const char* label;
+    QString label;
     QWidget* control;
     QLabel* value;
-  } rows[] = {{"Верхняя граница", TrackBarHiBarrier, LabelHiBarrier},
-              {"Текущее значение", ProgressBarCurrentVal, LabelCurrentVal},
-              {"Нижняя граница", TrackBarLoBarrier, LabelLoBarrier}};
+  } rows[] = {{LabelOf(high), TrackBarHiBarrier, LabelHiBarrier},
+              {QStringLiteral("Текущее значение"), ProgressBarCurrentVal, LabelCurrentVal},
+              {LabelOf(low), TrackBarLoBarrier, LabelLoBarrier}};
   for (int row = 0; row < 3; ++row) {
-    grid->addWidget(MakeLabel(GroupBox10, QString::fromUtf8(rows[row].label)), row, 0);
+    grid->addWidget(MakeLabel(GroupBox10, rows[row].label), row, 0);
     grid->addWidget(rows[row].control, row, 1);
     grid->addWidget(rows[row].value, row, 2);
   }
@@ -143,72 +147,70 @@ void InputPanel::CreateZoneGroup() {
 }
 
 void InputPanel::CreateBottomRows() {
+  const Setting& zone_link = PageSetting(kInput, "zone_link");
   ComboBoxInterType =
-      MakeSizedDropDown(content_, QStringLiteral("ComboBoxInterType"), ZoneLinkItems(), 24);
+      MakeSizedDropDown(content_, QStringLiteral("ComboBoxInterType"), zone_link, 24);
   // As wide as its longest item, so that its label keeps to one line.
   ComboBoxInterType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   ComboBoxInterType->setMinimumContentsLength(0);
-  AddLabelledRow(page_layout_, QStringLiteral("Связь с другими входами"), ComboBoxInterType);
-  CheckBox24HZone = MakeCheckBox(
-      content_, QStringLiteral("CheckBox24HZone"),
-      QStringLiteral("Всегда контролировать этот вход (24 часа в сутки)"), kPageTextWidth);
+  AddLabelledRow(page_layout_, zone_link, ComboBoxInterType);
+  CheckBox24HZone =
+      checks_.Add(content_, QStringLiteral("CheckBox24HZone"), "always_watched", kPageTextWidth);
   page_layout_->addWidget(CheckBox24HZone);
+  const Setting& averaging = PageSetting(kInput, "averaging_time");
   ComboBoxAverageTime =
-      MakeSizedDropDown(content_, QStringLiteral("ComboBoxAverageTime"), AveragingTimeItems(), 9);
-  AddLabelledRow(page_layout_, QStringLiteral("Время усреднения входного сгнала"),
-                 ComboBoxAverageTime);
+      MakeSizedDropDown(content_, QStringLiteral("ComboBoxAverageTime"), averaging, 9);
+  AddLabelledRow(page_layout_, averaging, ComboBoxAverageTime);
 
+  const Setting& delay = PageSetting(kInput, "alarm_delay_seconds");
   EditAlarmDelay = new QLineEdit;
   EditAlarmDelay->setObjectName(QStringLiteral("EditAlarmDelay"));
-  UpDownDelayTime = new UpDown(0, 126, 2);
+  UpDownDelayTime = new UpDown(delay.min, delay.max, 2);  // the field counts units of 2 seconds
   UpDownDelayTime->setObjectName(QStringLiteral("UpDownDelayTime"));
   UpDownDelayTime->Associate(EditAlarmDelay);
-  AddLabelledRow(page_layout_,
-                 QStringLiteral("Задержка выдачи сигнального сообщения и управления выходами "
-                                "при активизации входа, С"),
-                 SpinnerPair(content_, EditAlarmDelay, UpDownDelayTime));
+  AddLabelledRow(page_layout_, delay, SpinnerPair(content_, EditAlarmDelay, UpDownDelayTime));
 
+  const Setting& recovery = PageSetting(kInput, "recovery_minutes");
   EditRecoveryTime = new QLineEdit;
   EditRecoveryTime->setObjectName(QStringLiteral("EditRecoveryTime"));
-  UpDownRecoveryTime = new UpDown(0, 63, 1);
+  UpDownRecoveryTime = new UpDown(recovery.min, recovery.max, 1);
   UpDownRecoveryTime->setObjectName(QStringLiteral("UpDownRecoveryTime"));
   UpDownRecoveryTime->Associate(EditRecoveryTime);
   UpDownRecoveryTime->SetPosition(1);
-  AddLabelledRow(page_layout_,
-                 QStringLiteral("Время восстановления опроса датчика после срабатывания, Мин"),
+  AddLabelledRow(page_layout_, recovery,
                  SpinnerPair(content_, EditRecoveryTime, UpDownRecoveryTime));
 
+  const Setting& alarm_limit = PageSetting(kInput, "alarm_limit");
   ComboBoxAlarmTry =
-      MakeSizedDropDown(content_, QStringLiteral("ComboBoxAlarmTry"), AlarmLimitItems(), 14);
+      MakeSizedDropDown(content_, QStringLiteral("ComboBoxAlarmTry"), alarm_limit, 14);
   // Leaves its two-line label the room for two lines.
   ComboBoxAlarmTry->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   ComboBoxAlarmTry->setMinimumContentsLength(0);
-  AddLabelledRow(page_layout_,
-                 QStringLiteral("В одной охранной сессии формировать тревожные сообщения"),
-                 ComboBoxAlarmTry);
-  CheckBoxListen = MakeCheckBox(content_, QStringLiteral("CheckBoxListen"), {});
-  CheckBoxReleToAlarm = MakeCheckBox(
-      content_, QStringLiteral("CheckBoxReleToAlarm"),
-      QStringLiteral("Все выходы/реле управляется тревожным событием"), kPageTextWidth);
+  AddLabelledRow(page_layout_, alarm_limit, ComboBoxAlarmTry);
+  // Its caption names the page's own connection; ShowCaptions sets it.
+  CheckBoxListen = checks_.Add(content_, QStringLiteral("CheckBoxListen"), "connect_on_alarm");
+  CheckBoxListen->setText({});
+  CheckBoxReleToAlarm = checks_.Add(content_, QStringLiteral("CheckBoxReleToAlarm"),
+                                    "outputs_on_alarm", kPageTextWidth);
   page_layout_->addWidget(CheckBoxListen);
   page_layout_->addWidget(CheckBoxReleToAlarm);
 
-  GroupBox37 =
-      new ReactionGroup(QStringLiteral("GroupBox37"), QStringLiteral(" При переходе в акт. сост. "),
-                        QStringLiteral("ComboBoxActRele"), content_);
-  GroupBox38 = new ReactionGroup(QStringLiteral("GroupBox38"),
-                                 QStringLiteral(" При переходе в пасс. сост. "),
-                                 QStringLiteral("ComboBoxPassRele"), content_);
+  const std::vector<const Setting*> on_active = SettingsUnder(kInput, "on_active");
+  const std::vector<const Setting*> on_passive = SettingsUnder(kInput, "on_passive");
+  GroupBox37 = new ReactionGroup(QStringLiteral("GroupBox37"), GroupCaptionOf(*on_active.front()),
+                                 QStringLiteral("ComboBoxActRele"), on_active, content_);
+  GroupBox38 = new ReactionGroup(QStringLiteral("GroupBox38"), GroupCaptionOf(*on_passive.front()),
+                                 QStringLiteral("ComboBoxPassRele"), on_passive, content_);
   ComboBoxActRele = GroupBox37->boxes;
   ComboBoxPassRele = GroupBox38->boxes;
   page_layout_->addLayout(SideBySide(GroupBox37, GroupBox38));
 }
 
 void InputPanel::ShowCaptions(int n) {
-  Label10->setText(QString::fromUtf8(kPages[PageIndexOf(PageKind::kInput, n)].caption));
-  CheckBoxListen->setText(
-      WrapText(QStringLiteral("Устанавливать соединение по номеру %1 из списка").arg(n),
-               CheckBoxListen->fontMetrics(), kPageTextWidth));
+  const int page = PageIndexOf(kInput, n);
+  Label10->setText(QString::fromUtf8(kPages[page].caption));
+  CheckBoxListen->setText(WrapText(LabelOf(PageSetting(page, "connect_on_alarm")),
+                                   CheckBoxListen->fontMetrics(), kPageTextWidth));
 }
 
 MeasurementWidgets InputPanel::Measurement() const {

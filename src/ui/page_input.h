@@ -14,6 +14,7 @@
 
 #include "ui/io_controls.h"
 #include "ui/measurement.h"
+#include "ui/page_catalogue.h"
 #include "ui/page_panel.h"
 #include "ui/page_updown.h"
 
@@ -93,6 +94,7 @@ class InputPanel : public PagePanel {
   QVBoxLayout* page_layout_ = nullptr;
   int page_ = -1;
   ConfigImage* image_ = nullptr;
+  CatalogueChecks checks_{PageKind::kInput};
 };
 
 }  // namespace zt::ui

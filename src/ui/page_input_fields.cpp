@@ -20,16 +20,13 @@ int InputOfPage(int page) {
 
 void InputPanel::StorePage(ConfigImage& image, int page) {
   if (InputOfPage(page) == 0) return;
+  checks_.Store(image, page);
   InputFields in = Input(image, InputOfPage(page));
   StoreIndex(ComboBoxAverageTime, [&](int v) { in.set_averaging_time(v); });
   StoreIndex(ComboBoxSensActLevel, [&](int v) { in.set_active_level(v); });
-  in.set_always_watched(CheckBox24HZone->isChecked());
   in.set_recovery_time(UpDownRecoveryTime->Position());
   StoreIndex(ComboBoxSensType, [&](int v) { in.set_type(v); });
-  in.set_enabled(CheckBoxSensEn->isChecked());
   in.set_alarm_delay_seconds(UpDownDelayTime->Position());
-  in.set_outputs_on_alarm(CheckBoxReleToAlarm->isChecked());
-  in.set_connect_on_alarm(CheckBoxListen->isChecked());
   for (int k = 1; k <= kReactionRows; ++k) {
     StoreIndex(ComboBoxActRele[k - 1], [&](int v) { in.set_active_reaction(k, v); });
     StoreIndex(ComboBoxPassRele[k - 1], [&](int v) { in.set_passive_reaction(k, v); });
@@ -49,15 +46,12 @@ void InputPanel::LoadPage(ConfigImage& image, int page) {
   image_ = &image;
   const ConstInputFields in = Input(std::as_const(image), InputOfPage(page));
   ShowCaptions(in.number());
+  checks_.Load(image, page);
   ShowIndex(ComboBoxAverageTime, in.averaging_time());
   ShowIndex(ComboBoxSensActLevel, in.active_level());
-  CheckBox24HZone->setChecked(in.always_watched());
   UpDownRecoveryTime->SetPosition(in.recovery_time());
   ShowIndex(ComboBoxSensType, in.type());
-  CheckBoxSensEn->setChecked(in.enabled());
   UpDownDelayTime->SetPosition(in.alarm_delay_seconds());
-  CheckBoxReleToAlarm->setChecked(in.outputs_on_alarm());
-  CheckBoxListen->setChecked(in.connect_on_alarm());
   for (int k = 1; k <= kReactionRows; ++k) {
     ShowIndex(ComboBoxActRele[k - 1], in.active_reaction(k));
     ShowIndex(ComboBoxPassRele[k - 1], in.passive_reaction(k));

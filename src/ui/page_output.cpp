@@ -6,13 +6,17 @@
 
 #include "model/fields.h"
 #include "ui/io_controls.h"
-#include "ui/page_widgets.h"
+#include "ui/page_catalogue.h"
 
 namespace zt::ui {
 
 namespace {
 
-constexpr int kRelayCount = 2;
+constexpr PageKind kOutput = PageKind::kOutput;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 int OutputOfPage(int page) {
   return PageNumber(page, PageKind::kOutput);
@@ -23,32 +27,34 @@ int OutputOfPage(int page) {
 OutputPanel::OutputPanel(QWidget* parent) : PagePanel(parent) {
   setObjectName(QStringLiteral("Panel9"));
   Label6 = MakeHeader(this, QStringLiteral("Label6"), {});
-  CheckBoxReleEn = MakeCheckBox(this, QStringLiteral("CheckBoxReleEn"), {});
+  // Its caption depends on the page; ShowCaptions sets it.
+  CheckBoxReleEn = checks_.Add(this, QStringLiteral("CheckBoxReleEn"), "enabled");
   CheckBoxReleEn->setChecked(true);
-  ComboBoxReleName = MakeTextBox(this, QStringLiteral("ComboBoxReleName"), OutputNameSuggestions(),
-                                 QStringLiteral("RELAY"));
+  const Setting& name = PageSetting(kOutput, "name");
+  ComboBoxReleName = MakeTextBox(this, QStringLiteral("ComboBoxReleName"), name,
+                                 OutputNameSuggestions(), QStringLiteral("RELAY"));
   ComboBoxReleName->setFixedWidth(110);
-  CheckBoxReleInversion = MakeCheckBox(this, QStringLiteral("CheckBoxReleInversion"),
-                                       QStringLiteral("Инверсия выхода"));
+  CheckBoxReleInversion = checks_.Add(this, QStringLiteral("CheckBoxReleInversion"), "inverted");
 
-  GroupBox4 = new QGroupBox(QStringLiteral(" Тип коммутации "), this);
+  const Setting& switching = PageSetting(kOutput, "switching");
+  GroupBox4 = new QGroupBox(GroupCaptionOf(switching), this);
   GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-  RadioButtonReleLevel = new QRadioButton(QStringLiteral("уровень"), GroupBox4);
+  RadioButtonReleLevel = new QRadioButton(FromUtf8(kLevelText), GroupBox4);
   RadioButtonReleLevel->setObjectName(QStringLiteral("RadioButtonReleLevel"));
-  RadioButtonRelePulse = new QRadioButton(QStringLiteral("импульс"), GroupBox4);
+  RadioButtonRelePulse = new QRadioButton(FromUtf8(kPulseText), GroupBox4);
   RadioButtonRelePulse->setObjectName(QStringLiteral("RadioButtonRelePulse"));
   EditRelePulseTime = new QLineEdit;
   EditRelePulseTime->setObjectName(QStringLiteral("EditRelePulseTime"));
-  UpDownRelePulseTime = new UpDown(1, 250, 1);
+  UpDownRelePulseTime = new UpDown(switching.min, switching.max, 1);
   UpDownRelePulseTime->setObjectName(QStringLiteral("UpDownRelePulseTime"));
   UpDownRelePulseTime->Associate(EditRelePulseTime);
-  auto* switching = new QHBoxLayout(GroupBox4);
-  switching->setContentsMargins(5, 2, 5, 4);
-  switching->addWidget(RadioButtonReleLevel);
-  switching->addWidget(RadioButtonRelePulse);
-  switching->addStretch(1);
-  switching->addWidget(SpinnerPair(GroupBox4, EditRelePulseTime, UpDownRelePulseTime));
-  switching->addWidget(MakeLabel(GroupBox4, QStringLiteral("Сек.")));
+  auto* switching_row = new QHBoxLayout(GroupBox4);
+  switching_row->setContentsMargins(5, 2, 5, 4);
+  switching_row->addWidget(RadioButtonReleLevel);
+  switching_row->addWidget(RadioButtonRelePulse);
+  switching_row->addStretch(1);
+  switching_row->addWidget(SpinnerPair(GroupBox4, EditRelePulseTime, UpDownRelePulseTime));
+  switching_row->addWidget(MakeLabel(GroupBox4, QString::fromStdString(switching.unit)));
   for (QRadioButton* button : {RadioButtonReleLevel, RadioButtonRelePulse}) {
     connect(button, &QRadioButton::toggled, this, [this](bool checked) {
       if (checked) RadioButtonReleLevelClick();
@@ -56,21 +62,20 @@ OutputPanel::OutputPanel(QWidget* parent) : PagePanel(parent) {
   }
   RadioButtonReleLevel->setChecked(true);
 
-  CheckBoxSMSControlEn = MakeCheckBox(this, QStringLiteral("CheckBoxSMSControlEn"),
-                                      QStringLiteral("Разрешено управлять командами по SMS"));
-  CheckBoxDTMFControlEn = MakeCheckBox(this, QStringLiteral("CheckBoxDTMFControlEn"),
-                                       QStringLiteral("Разрешено управлять по DTMF"));
+  CheckBoxSMSControlEn = checks_.Add(this, QStringLiteral("CheckBoxSMSControlEn"), "sms_control");
+  CheckBoxDTMFControlEn =
+      checks_.Add(this, QStringLiteral("CheckBoxDTMFControlEn"), "dtmf_control");
 
   QVBoxLayout* page = MakePageLayout(this);
   page->addWidget(Label6);
   page->addWidget(CheckBoxReleEn);
-  AddLabelledRow(page, QStringLiteral("Название"), ComboBoxReleName);
+  AddLabelledRow(page, name, ComboBoxReleName);
   page->addWidget(CheckBoxReleInversion);
   page->addWidget(GroupBox4);
   page->addWidget(CheckBoxSMSControlEn);
   page->addWidget(CheckBoxDTMFControlEn);
   page->addStretch(1);
-  ShowCaptions(PageIndexOf(PageKind::kOutput, 1));
+  ShowCaptions(FirstPageOf(kOutput));
 }
 
 void OutputPanel::RadioButtonReleLevelClick() {
@@ -82,18 +87,14 @@ void OutputPanel::RadioButtonReleLevelClick() {
 void OutputPanel::ShowCaptions(int page) {
   // The header reads as the page's node in the tree.
   Label6->setText(QString::fromUtf8(kPages[page].caption));
-  CheckBoxReleEn->setText(OutputOfPage(page) <= kRelayCount ? QStringLiteral("Разрешено")
-                                                            : QStringLiteral("Разрешен"));
+  CheckBoxReleEn->setText(LabelOf(PageSetting(page, "enabled")));
 }
 
 void OutputPanel::StorePage(ConfigImage& image, int page) {
   if (OutputOfPage(page) == 0) return;
   OutputFields out = Output(image, OutputOfPage(page));
+  checks_.Store(image, page);
   out.set_pulse_time(RadioButtonReleLevel->isChecked() ? 0 : UpDownRelePulseTime->Position());
-  out.set_enabled(CheckBoxReleEn->isChecked());
-  out.set_sms_control(CheckBoxSMSControlEn->isChecked());
-  out.set_dtmf_control(CheckBoxDTMFControlEn->isChecked());
-  out.set_inverted(CheckBoxReleInversion->isChecked());
   out.set_name(StoredText(ComboBoxReleName));
 }
 
@@ -106,10 +107,7 @@ void OutputPanel::LoadPage(ConfigImage& image, int page) {
   (pulse == 0 ? RadioButtonReleLevel : RadioButtonRelePulse)->setChecked(true);
   UpDownRelePulseTime->SetPosition(pulse);
   RadioButtonReleLevelClick();
-  CheckBoxReleEn->setChecked(out.enabled());
-  CheckBoxSMSControlEn->setChecked(out.sms_control());
-  CheckBoxDTMFControlEn->setChecked(out.dtmf_control());
-  CheckBoxReleInversion->setChecked(out.inverted());
+  checks_.Load(image, page);
   ShowText(ComboBoxReleName, out.name());
 }
 

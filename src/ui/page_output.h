@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "ui/page_catalogue.h"
 #include "ui/page_panel.h"
 #include "ui/page_updown.h"
 
@@ -39,6 +40,8 @@ class OutputPanel : public PagePanel {
 
  private:
   void ShowCaptions(int page);
+
+  CatalogueChecks checks_{PageKind::kOutput};
 };
 
 }  // namespace zt::ui

@@ -2,9 +2,9 @@
 // threshold and the indicators.
 #pragma once
 
+#include "ui/page_catalogue.h"
 #include "ui/page_panel.h"
 
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -24,19 +24,17 @@ class PowerPanel : public PagePanel {
 
   QLabel* Label23;
   QGroupBox* GroupBox9;  // " Внешнее питание "
-  QCheckBox* CheckBoxExtPowerFault;
-  QCheckBox* CheckBoxExtPowerRec;
   QComboBox* ComboBoxPowerSignAverTime;
   QComboBox* ComboBoxRecoveryTime;
   QGroupBox* GroupBox1;  // " Аккумулятор "
-  QCheckBox* CheckBoxBatteryDischargeEventEn;
   QLineEdit* EditAccDischargeVal;
   UpDown* UpDownAccDischargeVal;  // 1..80 percent
   QGroupBox* GroupBox13;          // " Индикация "
-  QCheckBox* CheckBoxIn8QualLev;
-  QCheckBox* CheckBoxAllLedsDis;
-  QCheckBox* CheckBoxActSvStBlinkEn;
   QComboBox* ComboBoxShowArmLedOnOut;
+
+ private:
+  // The page's check boxes, found by their object names (CheckBoxExtPowerFault ...).
+  CatalogueChecks checks_{PageKind::kPower};
 };
 
 }  // namespace zt::ui

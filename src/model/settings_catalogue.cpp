@@ -158,18 +158,25 @@ const Setting* FindSetting(int page, std::string_view key) {
 Byte EepromBitsInUse(int offset) {
   static const auto kInUse = [] {
     std::array<Byte, kBlockSize> bits{};
-    const ConfigImage base;
-    std::vector<SettingValue> values;
-    for (const Setting& s : SettingsCatalogue()) values.push_back(s.get(base));
-    for (std::size_t i = 0; i < kBlockSize; ++i) {
-      for (int bit = 0; bit < 8; ++bit) {
-        ConfigImage image = base;
-        image.eeprom[i] ^= static_cast<Byte>(1 << bit);
-        std::size_t k = 0;
-        for (const Setting& s : SettingsCatalogue()) {
-          if (!(s.get(image) == values[k++])) {
-            bits[i] |= static_cast<Byte>(1 << bit);
-            break;
+    // Over ones and over zeros: a text read up to its terminator reads its later bytes only
+    // over one of them, a packed digit's high bits only over the other.
+    for (const Byte fill : {Byte{0xFF}, Byte{0x00}}) {
+      ConfigImage base;
+      for (Byte& b : base.eeprom.span()) b = fill;
+      std::vector<SettingValue> values;
+      for (const Setting& s : SettingsCatalogue()) values.push_back(s.get(base));
+      for (std::size_t i = 0; i < kBlockSize; ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+          const auto mask = static_cast<Byte>(1 << bit);
+          if (bits[i] & mask) continue;
+          ConfigImage image = base;
+          image.eeprom[i] ^= mask;
+          std::size_t k = 0;
+          for (const Setting& s : SettingsCatalogue()) {
+            if (!(s.get(image) == values[k++])) {
+              bits[i] |= mask;
+              break;
+            }
           }
         }
       }

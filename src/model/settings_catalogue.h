@@ -74,8 +74,9 @@ std::vector<const Setting*> SettingsOfPage(int page);
 // The setting of page `page` whose key below the page's own is `key` ("indication.leds_off" on
 // "Питание, индикация", "call.count" on any connection's page); null when the page has none.
 const Setting* FindSetting(int page, std::string_view key);
-// The bits of Eeprom byte `offset` that some setting reads; the others are spare, and the
-// factory defaults leave them as they are.
+// The bits of Eeprom byte `offset` that some setting reads (its flip changes a setting's value
+// over an Eeprom of ones or of zeros); the others are spare, and the factory defaults leave them
+// as they are.
 Byte EepromBitsInUse(int offset);
 
 }  // namespace zt

@@ -12,6 +12,7 @@
 #include "model/checkbyte.h"
 #include "model/fields.h"
 #include "model/image_blocks.h"
+#include "model/settings_catalogue.h"
 
 namespace zt {
 namespace {
@@ -41,22 +42,14 @@ TEST(Blocks, ByIndexInAddressOrder) {
   }
 }
 
-// Bits of Eeprom 0..126 that no field covers: the defaults must keep them.
+// Bits of Eeprom that no setting reads: the defaults must keep them. The field table of
+// fields_test.cpp pins which bits each field takes; here only that the defaults stay off the
+// rest, whatever the image held.
 std::array<Byte, kBlockSize> EepromSpareBits() {
   std::array<Byte, kBlockSize> spare{};
-  for (int n = 0; n < 8; ++n) {
-    spare[10 * n + 4] = 0xC0;
-    spare[10 * n + 6] = 0xC0;
-    spare[10 * n + 9] = 0xF0;
+  for (std::size_t i = 0; i < kBlockSize; ++i) {
+    spare[i] = static_cast<Byte>(~EepromBitsInUse(static_cast<int>(i)));
   }
-  for (int k = 0; k < 7; ++k) spare[80 + 2 * k + 1] = 0xF0;
-  spare[94] = 0xE0;
-  spare[120] = 0x80;
-  spare[122] = 0xC0;
-  spare[124] = 0xC0;
-  spare[125] = 0xF0;
-  spare[126] = 0xC0;
-  for (std::size_t i = 127; i < kBlockSize; ++i) spare[i] = 0xFF;
   return spare;
 }
 

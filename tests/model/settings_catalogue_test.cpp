@@ -85,6 +85,22 @@ TEST(SettingsCatalogue, PagesComeInTreeOrderAndKeysAndTitlesAreUnique) {
   }
 }
 
+// Pages look their controls' settings up by the key below the page's own; every setting is
+// found so on its page and on no other, and a key no page has finds nothing.
+TEST(SettingsCatalogue, EverySettingIsFoundByItsKeyOnItsPageOnly) {
+  for (const Setting& s : SettingsCatalogue()) {
+    const std::string below = s.key.substr(s.key.find('.') + 1);
+    EXPECT_EQ(FindSetting(s.page, below), &s) << s.key;
+    const int other = s.page == FirstPageOf(PageKind::kGeneral) ? FirstPageOf(PageKind::kPower)
+                                                                : FirstPageOf(PageKind::kGeneral);
+    EXPECT_NE(FindSetting(other, below), &s) << s.key;
+  }
+  EXPECT_EQ(FindSetting(FirstPageOf(PageKind::kPower), "indication.no_such_flag"), nullptr);
+  EXPECT_EQ(FindSetting(FirstPageOf(PageKind::kPower), "power.indication.leds_off"), nullptr);
+  EXPECT_EQ(FindSetting(kPageCount, "pin"), nullptr);
+  EXPECT_EQ(FindSetting(-1, "pin"), nullptr);
+}
+
 // A setting that never changes reads nothing; two settings that change on exactly the same bits
 // read the same field (a copy-and-paste slip in the table).
 TEST(SettingsCatalogue, EverySettingReadsBitsOfItsOwn) {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,11 +104,12 @@ class Side {
     run.exit_code = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     run.out = process_.readAllStandardOutput();
     run.err = process_.readAllStandardError();
-    if (!windows_) {
+    for (QByteArray* text : {&run.out, &run.err}) {
       // The Linux port is the simulator's device; messages naming it must read as COM5's.
-      const QByteArray device = QByteArray::fromStdString(sim_->device_path());
-      run.out.replace(device, kWindowsPort);
-      run.err.replace(device, kWindowsPort);
+      if (!windows_) text->replace(QByteArray::fromStdString(sim_->device_path()), kWindowsPort);
+      // --json outcomes carry the run's duration, which no two runs share.
+      static const QRegularExpression seconds(QStringLiteral(R"("seconds": [0-9.]+)"));
+      *text = QString::fromUtf8(*text).replace(seconds, QStringLiteral(R"("seconds": S)")).toUtf8();
     }
     return run;
   }
@@ -219,6 +222,10 @@ std::string Show(const QByteArray& bytes) {
   return bytes.toStdString();
 }
 
+void PrintTo(const Scenario& scenario, std::ostream* os) {
+  *os << scenario.name;
+}
+
 class CliParity : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
@@ -282,6 +289,42 @@ TEST_P(CliParity, SameOutputAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, CliParity, ::testing::ValuesIn(Scenarios()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where Windows is meant to differ: its own error text for a port that is not there (with the
+// same Russian reason), and reports without a PDF writer.
+struct WindowsOnlyCase {
+  std::vector<std::string> args;
+  int exit_code;
+  std::vector<std::string> in_stderr;
+};
+
+TEST(WindowsOnly, OwnAnswers) {
+  if (Env("ZT_WINDOWS_EXE").empty()) GTEST_FAIL() << "ZT_WINDOWS_EXE must be set";
+  Side windows_side(true, {});
+  const std::vector<WindowsOnlyCase> cases = {
+      {{"status", "--port", "COM7"},
+       2,
+       {" COM7 не найден.", "COM7: Unable to open com port (win error code: 2)",
+        "Такого устройства нет: проверьте имя порта и подключён ли адаптер."}},
+      {{"read", "--port", "COM7", "Считано.cnt"}, 2, {"Указанный COM порт не найден"}},
+      {{"new", "Объект.cnt"}, 0, {}},
+      {{"report", "Объект.cnt", "-o", "Объект.pdf"}, 64, {"PDF"}},
+      {{"report", "Объект.cnt", "-o", "Объект.html"}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    windows_side.Start(c.args);
+    const Outcome run = windows_side.Finish();
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args[0] << "\n" << Show(run.err);
+    for (const auto& text : c.in_stderr) {
+      EXPECT_NE(Show(run.err).find(text), std::string::npos) << text << "\nin\n" << Show(run.err);
+    }
+  }
+  const auto files = windows_side.Files();
+  EXPECT_FALSE(files.count("Считано.cnt"));
+  EXPECT_FALSE(files.count("Объект.pdf"));
+  ASSERT_TRUE(files.count("Объект.html"));
+  EXPECT_TRUE(files.at("Объект.html").contains("Конфигурация GSM контроллера ZT4410"));
+}
 
 // The whole programme at 4800 baud: zt4410.exe programs, reads back and compares the simulator as
 // fast as the Linux program does, and its read file is the Linux one's byte for byte.

@@ -6,4 +6,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/windows-host-headers.cmake)
 # Everything in one folder: build-windows/zt4410.exe.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# The core; the link direction is the top CMakeLists.txt's.
+add_subdirectory(src/model)
+add_subdirectory(src/link)
+add_subdirectory(src/live)
 add_subdirectory(tests/windows)

@@ -6,6 +6,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/windows-host-headers.cmake)
 # Everything in one folder: build-windows/zt4410.exe.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# GoogleTest for test programs run under wine, from Debian's sources (the googletest package,
+# which libgtest-dev brings); it names its targets GTest::gtest and GTest::gtest_main as on Linux.
+if(ZT_BUILD_TESTS AND EXISTS /usr/src/googletest/CMakeLists.txt)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
+
 # The core; the link direction is the top CMakeLists.txt's.
 add_subdirectory(src/model)
 add_subdirectory(src/link)

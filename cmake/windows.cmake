@@ -18,4 +18,8 @@ endif()
 add_subdirectory(src/model)
 add_subdirectory(src/link)
 add_subdirectory(src/live)
+# The port contract and the file handling on Windows itself (zt_core_win32_tests).
+if(TARGET GTest::gtest_main)
+  include(${PROJECT_SOURCE_DIR}/tests/link/windows.cmake)
+endif()
 add_subdirectory(tests/windows)

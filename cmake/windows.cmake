@@ -14,7 +14,7 @@ if(ZT_BUILD_TESTS AND EXISTS /usr/src/googletest/CMakeLists.txt)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
 
-# The core; the link direction is the top CMakeLists.txt's.
+# The core and the command line; the link direction is the top CMakeLists.txt's.
 add_subdirectory(src/model)
 add_subdirectory(src/link)
 add_subdirectory(src/live)
@@ -22,4 +22,6 @@ add_subdirectory(src/live)
 if(TARGET GTest::gtest_main)
   include(${PROJECT_SOURCE_DIR}/tests/link/windows.cmake)
 endif()
+add_subdirectory(src/report)
+add_subdirectory(src/cli)
 add_subdirectory(tests/windows)

@@ -4,17 +4,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "model/local_time.h"
+
 namespace zt::cli {
 
 LocalTime LocalTime::Now() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &seconds);
-#else
-  localtime_r(&seconds, &tm);
-#endif
+  const std::tm tm = LocalCalendarTime(seconds);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
   return {tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms.count() % 1000)};
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "model/local_time.h"
+
 namespace zt {
 namespace {
 
@@ -74,12 +76,7 @@ std::string PcClockText(const std::tm& local) {
 
 std::string PcClockText(std::chrono::system_clock::time_point when) {
   const std::time_t t = std::chrono::system_clock::to_time_t(when);
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
+  const std::tm local = LocalCalendarTime(t);
   return PcClockText(local);
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "model/config_file.h"
+#include "model/local_time.h"
 #include "model/utf8_path.h"
 
 namespace zt {
@@ -21,12 +22,7 @@ std::string BackupFileName(const std::tm& local) {
 BackupResult SaveBackup(const std::string& directory, const ConfigImage& image, std::time_t when) {
   namespace fs = std::filesystem;
   BackupResult result;
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &when);
-#else
-  localtime_r(&when, &local);
-#endif
+  const std::tm local = LocalCalendarTime(when);
   const std::string name = BackupFileName(local);
   const fs::path folder = directory.empty() ? fs::path(".") : PathFromUtf8(directory);
   result.path = Utf8FromPath(folder / name);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/local_time.h"
 #include "model/page_table.h"
 #include "model/settings_catalogue.h"
 
@@ -236,12 +237,7 @@ class Writer {
 
 std::string ReportDateTime() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &now);
-#else
-  localtime_r(&now, &tm);
-#endif
+  const std::tm tm = LocalCalendarTime(now);
   char text[32];
   std::strftime(text, sizeof text, "%d.%m.%Y %H:%M", &tm);
   return text;

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -226,6 +227,19 @@ void PrintTo(const Scenario& scenario, std::ostream* os) {
   *os << scenario.name;
 }
 
+// Now and then wine itself fails to start a program right after a simulator of the run before
+// hung up its terminal: exit 1, not a byte written, nothing done. The program never ends that way
+// (its exit 1 always says what differs), so such a start is tried once more.
+Outcome FinishOnWine(Side& side, const std::vector<std::string>& args) {
+  Outcome run = side.Finish();
+  if (run.exit_code == 1 && run.out.isEmpty() && run.err.isEmpty()) {
+    std::cerr << "wine did not start zt4410.exe (" << args.front() << "); once more\n";
+    side.Start(args);
+    run = side.Finish();
+  }
+  return run;
+}
+
 class CliParity : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
@@ -245,7 +259,7 @@ class CliParity : public ::testing::TestWithParam<Scenario> {
     linux_side.Start(step.args);
     windows_side.Start(step.args);
     const Outcome native = linux_side.Finish();
-    const Outcome wine = windows_side.Finish();
+    const Outcome wine = FinishOnWine(windows_side, step.args);
     EXPECT_EQ(native.exit_code, step.exit_code) << what << "\nLinux stdout:\n"
                                                 << Show(native.out) << "\nLinux stderr:\n"
                                                 << Show(native.err);
@@ -343,7 +357,7 @@ TEST(WindowsLineSpeed, ProgramReadCompare) {
     linux_side.Start(args);
     windows_side.Start(args);
     const Outcome native = linux_side.Finish();
-    const Outcome wine = windows_side.Finish();
+    const Outcome wine = FinishOnWine(windows_side, args);
     ASSERT_EQ(native.exit_code, 0) << Show(native.err);
     ASSERT_EQ(wine.exit_code, 0) << Show(wine.err);
     EXPECT_EQ(Show(wine.out), Show(native.out));
